@@ -1,0 +1,6 @@
+#include "app/ClientConfig.h"
+
+ClientConfig* GetClientConfig() {
+    static ClientConfig config;
+    return &config;
+}

@@ -1,0 +1,91 @@
+#include "app/ConfigReader.h"
+
+#include "kit/core/CPaintManagerUI.h"
+#include "kit/string/NumberList.h"
+
+#include <array>
+#include <variant>
+
+using kit::CDuiString;
+
+void LoadConfigResource(kit::CMarkup& document, int id) {
+    const kit::ResourceModule* module = kit::CPaintManagerUI::GetResourceDll();
+    if (module == nullptr) {
+        return;
+    }
+    const auto bytes = module->Find("xml", id);
+    if (!bytes) {
+        return;
+    }
+    document.LoadFromMem(bytes->data(), bytes->size(), kit::XMLFILE_ENCODING_UTF8);
+}
+
+bool ReadClientConfig(const kit::CMarkup& document, ClientConfig& config) {
+    if (!document.IsValid()) {
+        return false;
+    }
+    for (auto node = document.GetRoot().GetChild(); node.IsValid(); node = node.GetSibling()) {
+        // Only the first attribute counts: an element whose first attribute is not "value" is
+        // skipped.
+        if (node.GetAttributeName(0) == u"value") {
+            SetConfigValue(config, node.GetName(), node.GetAttributeValue(0));
+        }
+    }
+    return true;
+}
+
+namespace {
+
+using Field =
+    std::variant<CDuiString ClientConfig::*, kit::RECT ClientConfig::*, kit::SIZE ClientConfig::*>;
+
+struct Key {
+    std::u16string_view name;
+    Field field;
+};
+
+// The order in which keys are tried; the first exact match decides.
+const std::array<Key, 11> kKeys{{
+    {u"loginWebRect", &ClientConfig::loginWebRect},
+    {u"closeRect", &ClientConfig::closeRect},
+    {u"miniRect", &ClientConfig::miniRect},
+    {u"loginFrameSize", &ClientConfig::loginFrameSize},
+    {u"loginURL", &ClientConfig::loginURL},
+    {u"playGamekeyWord", &ClientConfig::playGamekeyWord},
+    {u"clientName", &ClientConfig::clientName},
+    {u"gwRect", &ClientConfig::gwRect},
+    {u"czRect", &ClientConfig::czRect},
+    {u"ltRect", &ClientConfig::ltRect},
+    {u"kfRect", &ClientConfig::kfRect},
+}};
+
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+
+} // namespace
+
+void SetConfigValue(ClientConfig& config, const CDuiString& key, const CDuiString& value) {
+    for (const auto& candidate : kKeys) {
+        if (key != candidate.name) {
+            continue;
+        }
+        std::visit(Overloaded{
+                       [&](CDuiString ClientConfig::*text) { config.*text = value; },
+                       [&](kit::RECT ClientConfig::*rect) { ParseRect(value, config.*rect); },
+                       [&](kit::SIZE ClientConfig::*size) { ParseSize(value, config.*size); },
+                   },
+                   candidate.field);
+        return;
+    }
+}
+
+void ParseRect(const CDuiString& value, kit::RECT& rect) {
+    std::array<std::int32_t, 4> numbers{};
+    kit::ParseNumberList(value, numbers);
+    rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+void ParseSize(const CDuiString& value, kit::SIZE& size) {
+    std::array<std::int32_t, 2> numbers{};
+    kit::ParseNumberList(value, numbers);
+    size = {numbers[0], numbers[1]};
+}

@@ -1,0 +1,225 @@
+#include "app/ExecutableImage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+bool MemoryBytes::Read(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    if (offset > m_bytes.size() || out.size() > m_bytes.size() - offset) {
+        return false;
+    }
+    std::memcpy(out.data(), m_bytes.data() + offset, out.size());
+    return true;
+}
+
+FileBytes::FileBytes(std::FILE* file) : m_file(file) {
+    if (std::fseek(m_file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(m_file);
+        m_size = end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    }
+}
+
+bool FileBytes::Read(std::uint64_t offset, std::span<std::uint8_t> out) const {
+    if (offset > m_size || out.size() > m_size - offset) {
+        return false;
+    }
+    if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0) {
+        return false;
+    }
+    return std::fread(out.data(), 1, out.size(), m_file) == out.size();
+}
+
+namespace {
+
+// Reads little- or big-endian unsigned fields out of a header buffer.
+class Fields {
+public:
+    Fields(std::span<const std::uint8_t> bytes, bool bigEndian)
+        : m_bytes(bytes), m_big(bigEndian) {}
+
+    std::uint64_t Get(std::size_t offset, std::size_t width) const {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            const std::size_t index = m_big ? offset + i : offset + width - 1 - i;
+            value = (value << 8) | m_bytes[index];
+        }
+        return value;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    bool m_big;
+};
+
+bool EndWithin(std::uint64_t offset, std::uint64_t length, std::uint64_t size, std::uint64_t& end) {
+    if (offset > size || length > size - offset) {
+        return false;
+    }
+    end = offset + length;
+    return true;
+}
+
+struct ElfLayout {
+    bool is64;
+    std::size_t headerSize;
+    // Offsets and widths of the header fields that differ between the two classes.
+    std::size_t phoff, shoff, offWidth, phentsize, phnum, shentsize, shnum;
+    // Section header: type, offset, size; program header: type, offset, file size.
+    std::size_t shType, shOffset, shSize, phType, phOffset, phFilesz;
+    std::size_t minShentsize, minPhentsize;
+};
+
+constexpr ElfLayout kElf32{false, 52, 0x1C, 0x20, 4, 0x2A, 0x2C, 0x2E, 0x30,
+                           4,     16, 20,   0,    4, 16,   40,   32};
+constexpr ElfLayout kElf64{true, 64, 0x20, 0x28, 8, 0x36, 0x38, 0x3A, 0x3C,
+                           4,    24, 32,   0,    8, 32,   64,   56};
+
+constexpr std::uint32_t kShtNull = 0;
+constexpr std::uint32_t kShtNobits = 8;
+constexpr std::uint32_t kPtLoad = 1;
+// The largest table we accept: 65535 entries as the header can count them, plus the extension.
+constexpr std::uint64_t kMaxTableEntries = 1u << 20;
+
+std::optional<std::vector<std::uint8_t>> ReadTable(const ByteSource& image, std::uint64_t offset,
+                                                   std::uint64_t count, std::uint64_t entrySize) {
+    if (count > kMaxTableEntries) {
+        return std::nullopt;
+    }
+    std::uint64_t end = 0;
+    if (!EndWithin(offset, count * entrySize, image.Size(), end)) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(count * entrySize));
+    if (!image.Read(offset, table)) {
+        return std::nullopt;
+    }
+    return table;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
+    std::array<std::uint8_t, 64> header{};
+    if (!image.Read(0, std::span(header).first(16)) || std::memcmp(header.data(),
+                                                                   "\x7F"
+                                                                   "ELF",
+                                                                   4) != 0) {
+        return std::nullopt;
+    }
+    const std::uint8_t elfClass = header[4];
+    const std::uint8_t data = header[5];
+    if ((elfClass != 1 && elfClass != 2) || (data != 1 && data != 2)) {
+        return std::nullopt;
+    }
+    const ElfLayout& layout = elfClass == 2 ? kElf64 : kElf32;
+    if (!image.Read(0, std::span(header).first(layout.headerSize))) {
+        return std::nullopt;
+    }
+    const Fields fields(header, data == 2);
+    const std::uint64_t size = image.Size();
+    const std::uint64_t shoff = fields.Get(layout.shoff, layout.offWidth);
+    const std::uint64_t shentsize = fields.Get(layout.shentsize, 2);
+    std::uint64_t shnum = fields.Get(layout.shnum, 2);
+
+    std::uint64_t end = layout.headerSize;
+    if (shoff != 0) {
+        if (shentsize < layout.minShentsize) {
+            return std::nullopt;
+        }
+        // With 0 in the header, the real count sits in the first section's size field.
+        if (shnum == 0) {
+            const auto first = ReadTable(image, shoff, 1, shentsize);
+            if (!first) {
+                return std::nullopt;
+            }
+            shnum = Fields(*first, data == 2).Get(layout.shSize, layout.offWidth);
+        }
+        const auto table = ReadTable(image, shoff, shnum, shentsize);
+        if (!table) {
+            return std::nullopt;
+        }
+        end = std::max(end, shoff + shnum * shentsize);
+        const Fields sections(*table, data == 2);
+        for (std::uint64_t i = 0; i < shnum; ++i) {
+            const std::size_t base = static_cast<std::size_t>(i * shentsize);
+            const auto type = static_cast<std::uint32_t>(sections.Get(base + layout.shType, 4));
+            if (type == kShtNull || type == kShtNobits) {
+                continue;
+            }
+            std::uint64_t sectionEnd = 0;
+            if (!EndWithin(sections.Get(base + layout.shOffset, layout.offWidth),
+                           sections.Get(base + layout.shSize, layout.offWidth), size, sectionEnd)) {
+                return std::nullopt;
+            }
+            end = std::max(end, sectionEnd);
+        }
+        return end;
+    }
+
+    // No section table: the program segments tell where the file's contents end.
+    const std::uint64_t phoff = fields.Get(layout.phoff, layout.offWidth);
+    const std::uint64_t phentsize = fields.Get(layout.phentsize, 2);
+    const std::uint64_t phnum = fields.Get(layout.phnum, 2);
+    if (phoff == 0 || phnum == 0) {
+        return end;
+    }
+    if (phentsize < layout.minPhentsize) {
+        return std::nullopt;
+    }
+    const auto table = ReadTable(image, phoff, phnum, phentsize);
+    if (!table) {
+        return std::nullopt;
+    }
+    end = std::max(end, phoff + phnum * phentsize);
+    const Fields segments(*table, data == 2);
+    for (std::uint64_t i = 0; i < phnum; ++i) {
+        const std::size_t base = static_cast<std::size_t>(i * phentsize);
+        if (segments.Get(base + layout.phType, 4) != kPtLoad) {
+            continue;
+        }
+        std::uint64_t segmentEnd = 0;
+        if (!EndWithin(segments.Get(base + layout.phOffset, layout.offWidth),
+                       segments.Get(base + layout.phFilesz, layout.offWidth), size, segmentEnd)) {
+            return std::nullopt;
+        }
+        end = std::max(end, segmentEnd);
+    }
+    return end;
+}
+
+std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
+    std::array<std::uint8_t, 0x40> dos{};
+    if (!image.Read(0, dos) || dos[0] != 'M' || dos[1] != 'Z') {
+        return std::nullopt;
+    }
+    const std::uint64_t signature = Fields(dos, false).Get(0x3C, 4);
+    std::array<std::uint8_t, 8> fileHeader{};
+    if (!image.Read(signature, fileHeader) || std::memcmp(fileHeader.data(), "PE\0\0", 4) != 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t sections = Fields(fileHeader, false).Get(6, 2);
+    if (sections == 0) {
+        return std::nullopt;
+    }
+    // The section table follows the signature, the file header and a 32-bit optional header.
+    constexpr std::uint64_t kSectionTable = 4 + 20 + 224;
+    constexpr std::uint64_t kSectionEntry = 40;
+    std::array<std::uint8_t, kSectionEntry> last{};
+    if (!image.Read(signature + kSectionTable + (sections - 1) * kSectionEntry, last)) {
+        return std::nullopt;
+    }
+    const Fields entry(last, false);
+    return entry.Get(20, 4) + entry.Get(16, 4);
+}
+
+std::optional<std::uint64_t> ImageEnd(const ByteSource& image) {
+    std::array<std::uint8_t, 4> magic{};
+    if (!image.Read(0, std::span(magic).first(2))) {
+        return std::nullopt;
+    }
+    if (magic[0] == 'M' && magic[1] == 'Z') {
+        return PeImageEnd(image);
+    }
+    return ElfImageEnd(image);
+}

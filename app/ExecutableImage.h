@@ -1,0 +1,48 @@
+// Where an executable's image ends as its own headers lay it out; the link trailer starts there.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+
+// Random access to the bytes of a file or of a buffer.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    // False when the range lies outside the bytes or cannot be read.
+    virtual bool Read(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
+};
+
+class MemoryBytes final : public ByteSource {
+public:
+    explicit MemoryBytes(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    std::uint64_t Size() const override { return m_bytes.size(); }
+    bool Read(std::uint64_t offset, std::span<std::uint8_t> out) const override;
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+};
+
+// Reads through an open file; the caller keeps the file open while this is used.
+class FileBytes final : public ByteSource {
+public:
+    explicit FileBytes(std::FILE* file);
+    std::uint64_t Size() const override { return m_size; }
+    bool Read(std::uint64_t offset, std::span<std::uint8_t> out) const override;
+
+private:
+    std::FILE* m_file;
+    std::uint64_t m_size = 0;
+};
+
+// ELF: the larger of the end of the section header table and the furthest end of a section that
+// has file contents (program segments stand in when there is no section table).
+std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image);
+
+// PE: the raw data end of the last entry of the section table, after a 32-bit optional header.
+std::optional<std::uint64_t> PeImageEnd(const ByteSource& image);
+
+// Either of the above by the image's magic; nothing for unknown, corrupt or truncated headers.
+std::optional<std::uint64_t> ImageEnd(const ByteSource& image);

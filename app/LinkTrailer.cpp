@@ -1,0 +1,104 @@
+#include "app/LinkTrailer.h"
+
+#include "kit/platform/Dialogs.h"
+#include "kit/platform/Module.h"
+
+#include <array>
+#include <memory>
+
+using kit::CDuiString;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File OpenForReading(const CDuiString& path) {
+    return File(std::fopen(path.ToUtf8().c_str(), "rb"));
+}
+
+} // namespace
+
+void GetModulePath(CDuiString& path) {
+    path = kit::GetModuleFileName();
+}
+
+std::optional<std::uint64_t> TrailerOffset() {
+    const File self(std::fopen("/proc/self/exe", "rb"));
+    if (!self) {
+        return std::nullopt;
+    }
+    return ImageEnd(FileBytes(self.get()));
+}
+
+std::string ReadTrailerText(const ByteSource& file, std::uint64_t offset) {
+    if (offset >= file.Size()) {
+        return {};
+    }
+    std::array<std::uint8_t, kMaxLinkTrailerBytes> buffer{};
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), file.Size() - offset));
+    if (!file.Read(offset, std::span(buffer).first(count))) {
+        return {};
+    }
+    std::string text(reinterpret_cast<const char*>(buffer.data()), count);
+    const auto zero = text.find('\0');
+    if (zero != std::string::npos) {
+        text.resize(zero);
+    }
+    return text;
+}
+
+void ReadLinkTrailer(const CDuiString& path, std::string& text) {
+    const File file = OpenForReading(path);
+    if (!file) {
+        kit::MessageBoxW(nullptr, u"资源文件不存在，打开错误" + path, u"提示", kit::MB_OK);
+        return;
+    }
+    const auto offset = TrailerOffset();
+    if (!offset) {
+        return;
+    }
+    text = ReadTrailerText(FileBytes(file.get()), *offset);
+}
+
+std::vector<std::string> SplitString(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    if (separator.empty()) {
+        return pieces;
+    }
+    std::size_t start = 0;
+    for (auto found = text.find(separator); found != std::string_view::npos;
+         found = text.find(separator, start)) {
+        if (found != start) {
+            pieces.emplace_back(text.substr(start, found - start));
+        }
+        start = found + separator.size();
+    }
+    if (start < text.size()) {
+        pieces.emplace_back(text.substr(start));
+    }
+    return pieces;
+}
+
+std::optional<CDuiString> LinkTrailerEntry(std::string_view text, std::size_t position) {
+    // A lone link without any separator is deliberately not used.
+    if (text.find('|') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto entries = SplitString(text, "|");
+    if (position >= entries.size()) {
+        return std::nullopt;
+    }
+    return CDuiString::FromUtf8(entries[position]);
+}
+
+std::optional<CDuiString> GetLinkTrailerEntry(std::size_t position) {
+    CDuiString path;
+    GetModulePath(path);
+    std::string text;
+    ReadLinkTrailer(path, text);
+    return LinkTrailerEntry(text, position);
+}

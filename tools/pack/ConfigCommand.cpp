@@ -1,0 +1,61 @@
+// microclient-pack config FILE
+#include "app/ConfigReader.h"
+#include "tools/pack/Commands.h"
+#include "tools/pack/FileIo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+namespace {
+
+nlohmann::ordered_json Rect(const kit::RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+} // namespace
+
+int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        err << "usage: microclient-pack config FILE\n";
+        return kExitUsage;
+    }
+    const std::string& path = args[0];
+    std::string error;
+    // One byte past the reader's limit is enough to have an over-sized document refused.
+    const auto bytes = ReadFileBytes(path, kit::CMarkup::kMaxDocumentBytes + 1, error);
+    if (!bytes) {
+        err << "microclient-pack: " << error << "\n";
+        return kExitFailure;
+    }
+
+    kit::CMarkup document;
+    document.LoadFromMem(bytes->data(), bytes->size(), kit::XMLFILE_ENCODING_UTF8);
+    ClientConfig config;
+    const bool valid = ReadClientConfig(document, config);
+
+    nlohmann::ordered_json json;
+    json["valid"] = valid;
+    json["loginURL"] = config.loginURL.ToUtf8();
+    json["playGamekeyWord"] = config.playGamekeyWord.ToUtf8();
+    json["clientName"] = config.clientName.ToUtf8();
+    json["closeRect"] = Rect(config.closeRect);
+    json["miniRect"] = Rect(config.miniRect);
+    json["loginWebRect"] = Rect(config.loginWebRect);
+    json["loginFrameSize"] = {config.loginFrameSize.cx, config.loginFrameSize.cy};
+    json["gwRect"] = Rect(config.gwRect);
+    json["czRect"] = Rect(config.czRect);
+    json["ltRect"] = Rect(config.ltRect);
+    json["kfRect"] = Rect(config.kfRect);
+    out << json.dump(2) << "\n";
+
+    if (!valid) {
+        err << "microclient-pack: " << path;
+        if (document.GetLastErrorLine() > 0) {
+            err << ":" << document.GetLastErrorLine();
+        }
+        err << ": " << document.GetLastErrorMessage() << " (the launcher would use no setting)\n";
+        return kExitFailure;
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+// microclient-pack links show|set|clear EXE [TEXT]
+#include "app/LinkTrailer.h"
+#include "kit/string/Utf.h"
+#include "tools/pack/Commands.h"
+#include "tools/pack/FileIo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Bytes that are not UTF-8 are shown as U+FFFD, as the launcher would convert them.
+std::string Printable(std::string_view bytes) {
+    return kit::Utf16ToUtf8(kit::Utf8ToUtf16(bytes));
+}
+
+// The image end and trailer text of an executable; false with a message when it has no usable
+// headers.
+bool ReadTrailer(const std::string& path, std::uint64_t& offset, std::string& text,
+                 std::ostream& err) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        err << "microclient-pack: " << path << ": cannot open: " << std::strerror(errno) << "\n";
+        return false;
+    }
+    const FileBytes bytes(file.get());
+    const auto end = ImageEnd(bytes);
+    if (!end) {
+        err << "microclient-pack: " << path
+            << ": not an ELF or PE executable, or its headers are damaged\n";
+        return false;
+    }
+    offset = *end;
+    text = ReadTrailerText(bytes, offset);
+    return true;
+}
+
+int Show(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::uint64_t offset = 0;
+    std::string text;
+    if (!ReadTrailer(path, offset, text, err)) {
+        return kExitFailure;
+    }
+    nlohmann::ordered_json json;
+    json["offset"] = offset;
+    json["text"] = Printable(text);
+    json["entries"] = nlohmann::ordered_json::array();
+    // Entries as the launcher takes them: none unless the text holds a separator.
+    if (text.find('|') != std::string::npos) {
+        for (const auto& entry : SplitString(text, "|")) {
+            json["entries"].push_back(Printable(entry));
+        }
+    }
+    out << json.dump(2) << "\n";
+    return 0;
+}
+
+int Replace(const std::string& path, const std::string& text, std::ostream& err) {
+    if (text.size() > kMaxLinkTrailerBytes) {
+        err << "microclient-pack: the link text is " << text.size()
+            << " bytes; a trailer holds at most " << kMaxLinkTrailerBytes << "\n";
+        return kExitFailure;
+    }
+    std::uint64_t offset = 0;
+    std::string existing;
+    if (!ReadTrailer(path, offset, existing, err)) {
+        return kExitFailure;
+    }
+    std::string error;
+    if (!ReplaceFileTail(path, offset, text, error)) {
+        err << "microclient-pack: " << error << "\n";
+        return kExitFailure;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "show") {
+        return Show(args[1], out, err);
+    }
+    if (args.size() == 3 && args[0] == "set") {
+        return Replace(args[1], args[2], err);
+    }
+    if (args.size() == 2 && args[0] == "clear") {
+        return Replace(args[1], {}, err);
+    }
+    err << "usage: microclient-pack links show EXE | links set EXE TEXT | links clear EXE\n";
+    return kExitUsage;
+}

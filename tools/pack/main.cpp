@@ -1,0 +1,34 @@
+// microclient-pack: inspects and edits what a branded launcher carries.
+#include "tools/pack/Commands.h"
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  microclient-pack config FILE            show a configuration document as the launcher reads "
+    "it\n"
+    "  microclient-pack links show EXE         show the link trailer of an executable\n"
+    "  microclient-pack links set EXE TEXT     replace the link trailer with TEXT (at most 256 "
+    "bytes)\n"
+    "  microclient-pack links clear EXE        remove the link trailer\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Arguments args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? std::cerr : std::cout) << kUsage;
+        return args.empty() ? kExitUsage : 0;
+    }
+    const Arguments rest(args.begin() + 1, args.end());
+    if (args[0] == "config") {
+        return RunConfigCommand(rest, std::cout, std::cerr);
+    }
+    if (args[0] == "links") {
+        return RunLinksCommand(rest, std::cout, std::cerr);
+    }
+    std::cerr << "microclient-pack: unknown command '" << args[0] << "'\n" << kUsage;
+    return kExitUsage;
+}
