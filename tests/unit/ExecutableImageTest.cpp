@@ -1,1 +1,137 @@
+#include "app/ExecutableImage.h"
+#include "support/ImageBuilders.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+std::optional<std::uint64_t> EndOf(const std::vector<std::uint8_t>& image) {
+    return ImageEnd(MemoryBytes(image));
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+constexpr std::uint32_t kProgbits = 1;
+constexpr std::uint32_t kNobits = 8;
+
+} // namespace
+
+TEST(ExecutableImage, ElfEndsAtTheLaterOfSectionTableAndSectionContents) {
+    struct Case {
+        const char* name;
+        ElfSpec spec;
+        std::optional<std::uint64_t> expected;
+    };
+    const Case cases[] = {
+        {"table after sections", {.sectionTableOffset = 0x200, .sections = {{0, 0, 0}, {kProgbits, 0x40, 0x100}}},
+         0x200 + 2 * 64},
+        {"section after table",
+         {.sectionTableOffset = 0x100, .sections = {{0, 0, 0}, {kProgbits, 0x200, 0x180}}},
+         0x380},
+        {"bss has no file contents",
+         {.sectionTableOffset = 0x100, .sections = {{kProgbits, 0x40, 0x10}, {kNobits, 0x300, 0x1000}}},
+         0x100 + 2 * 64},
+        {"32-bit", {.is64 = false, .sectionTableOffset = 0x80, .sections = {{0, 0, 0}, {kProgbits, 0x100, 0x20}}},
+         0x120},
+        {"big-endian", {.bigEndian = true, .sectionTableOffset = 0x80, .sections = {{kProgbits, 0x300, 0x10}}},
+         0x310},
+        {"32-bit big-endian",
+         {.is64 = false, .bigEndian = true, .sectionTableOffset = 0x200, .sections = {{kProgbits, 0x40, 8}}},
+         0x228},
+        {"section past the end of the file",
+         {.sectionTableOffset = 0x100, .sections = {{kProgbits, 0x300, 0x200}}}, std::nullopt},
+        {"table past the end of the file",
+         {.sectionTableOffset = 0x380, .sections = {{kProgbits, 0x40, 0x10}}, .headerSectionCount = 5},
+         std::nullopt},
+        {"section size wraps around",
+         {.sectionTableOffset = 0x100, .sections = {{kProgbits, 0x40, ~0ull}}}, std::nullopt},
+        {"entry size too small",
+         {.sectionTableOffset = 0x100, .sections = {{kProgbits, 0x40, 0x10}}, .sectionEntrySize = 8},
+         std::nullopt},
+        {"no sections, no segments", {}, 64},
+        {"segments stand in without a section table",
+         {.programTableOffset = 0x40, .segments = {{1, 0, 0x150}, {1, 0x200, 0x80}, {4, 0x300, 0x50}}},
+         0x280},
+        {"segment past the end of the file",
+         {.programTableOffset = 0x40, .segments = {{1, 0x300, 0x200}}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EndOf(BuildElf(c.spec)), c.expected) << c.name;
+    }
+}
+
+TEST(ExecutableImage, ElfSectionCountBeyondTheHeaderFieldComesFromTheFirstSection) {
+    ElfSpec spec{.fileSize = 0x1000, .sectionTableOffset = 0x100, .headerSectionCount = 0};
+    spec.sections = {{0, 0, 3}, {kProgbits, 0x40, 0x10}, {kProgbits, 0x800, 0x100}};
+    auto image = BuildElf(spec);
+    EXPECT_EQ(EndOf(image), 0x900u);
+}
+
+TEST(ExecutableImage, TruncatedOrForeignHeadersGiveNoEnd) {
+    const std::vector<std::vector<std::uint8_t>> images = {
+        {},
+        {0x7F},
+        {0x7F, 'E', 'L', 'F'},
+        {0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0x7F, 'E', 'L', 'F', 3, 1},
+        {'M', 'Z'},
+        {'#', '!', '/', 'b', 'i', 'n'},
+    };
+    for (const auto& image : images) {
+        EXPECT_FALSE(EndOf(image)) << testing::PrintToString(image);
+    }
+}
+
+TEST(ExecutableImage, PeEndsWhereTheLastTableEntryEnds) {
+    struct Case {
+        const char* name;
+        std::vector<PeSection> sections;
+        std::uint32_t fileSize;
+        std::uint32_t signature;
+        std::optional<std::uint64_t> expected;
+    };
+    const Case cases[] = {
+        {"one section", {{0x200, 0x400}}, 0x800, 0x80, 0x600},
+        // The last entry counts, even when an earlier one ends later.
+        {"last entry, not largest end", {{0x1000, 0x400}, {0x200, 0x200}}, 0x2000, 0x80, 0x400},
+        {"signature elsewhere", {{0x100, 0x300}}, 0x800, 0x100, 0x400},
+        {"no sections", {}, 0x400, 0x80, std::nullopt},
+        {"table cut off", {{0x100, 0x300}, {0x100, 0x400}}, 0x80 + 248 + 64, 0x80, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EndOf(BuildPe(c.sections, c.fileSize, c.signature)), c.expected) << c.name;
+    }
+}
+
+TEST(ExecutableImage, PeWithBadSignatureOffsetGivesNoEnd) {
+    auto image = BuildPe({{0x100, 0x200}}, 0x400);
+    image[0x3C] = 0xF0;
+    image[0x3F] = 0x7F; // far past the end
+    EXPECT_FALSE(EndOf(image));
+    image = BuildPe({{0x100, 0x200}}, 0x400);
+    image[0x81] = 'X'; // no "PE" there
+    EXPECT_FALSE(EndOf(image));
+}
+
+TEST(ExecutableImage, RealExecutablesEndWhereTheirFilesEnd) {
+    // A freshly linked executable has nothing behind its image.
+    for (const std::string path : {"/proc/self/exe", "/bin/ls", "/usr/bin/cmake"}) {
+        const auto bytes = ReadFile(path);
+        ASSERT_FALSE(bytes.empty()) << path;
+        EXPECT_EQ(EndOf(bytes), bytes.size()) << path;
+    }
+}
+
+TEST(ExecutableImage, FileAndMemoryReadersAgree) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen("/bin/ls", "rb"), &std::fclose);
+    ASSERT_TRUE(file);
+    const auto bytes = ReadFile("/bin/ls");
+    EXPECT_EQ(ImageEnd(FileBytes(file.get())), ImageEnd(MemoryBytes(bytes)));
+}

@@ -1,1 +1,141 @@
+#include "app/LinkTrailer.h"
+#include "platform/headless/RecordingDialogs.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// A copy of this test program with bytes appended: its image ends where the running one's does.
+class TrailedCopy {
+public:
+    explicit TrailedCopy(std::string_view trailer) {
+        m_path = fs::temp_directory_path() / ("trailer-test-" + std::to_string(::getpid()));
+        fs::copy_file("/proc/self/exe", m_path, fs::copy_options::overwrite_existing);
+        std::ofstream(m_path, std::ios::binary | std::ios::app).write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
+    }
+    ~TrailedCopy() { fs::remove(m_path); }
+    kit::CDuiString Path() const { return kit::CDuiString::FromUtf8(m_path.string()); }
+
+private:
+    fs::path m_path;
+};
+
+} // namespace
+
+TEST(LinkTrailer, SplitKeepsOnlyNonEmptyPieces) {
+    const std::pair<std::string_view, Entries> cases[] = {
+        {"A|B", {"A", "B"}},
+        {"A", {"A"}},
+        {"A|", {"A"}},
+        {"|A", {"A"}},
+        {"A||", {"A"}},
+        {"|A||B|", {"A", "B"}},
+        {"|", {}},
+        {"||", {}},
+        {"", {}},
+        {" a b |c ", {" a b ", "c "}},
+        {"x|xx|x", {"x", "xx", "x"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(SplitString(text, "|"), expected) << text;
+    }
+    EXPECT_TRUE(SplitString("A|B", "").empty());
+}
+
+TEST(LinkTrailer, EachUserTakesItsEntryOnlyWhenTheTextHasASeparator) {
+    const std::string address = "http://127.0.0.1:47810/login.do/";
+    ASSERT_EQ(address.size(), 32u);
+    const std::string record = address + "|" + address;
+    const std::string shipped = record + record; // two 65-byte records back to back
+    ASSERT_EQ(shipped.size(), 130u);
+
+    struct Case {
+        std::string text;
+        std::optional<std::string> login;    // entry 0
+        std::optional<std::string> service;  // entry 1
+    };
+    const Case cases[] = {
+        {shipped, address, address + address},
+        {"A|B", "A", "B"},
+        {"A", std::nullopt, std::nullopt},
+        {"A|", "A", std::nullopt},
+        {"|A", "A", std::nullopt},
+        {"A||", "A", std::nullopt},
+        {"|", std::nullopt, std::nullopt},
+        {"||", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto login = LinkTrailerEntry(c.text, 0);
+        const auto service = LinkTrailerEntry(c.text, 1);
+        EXPECT_EQ(login ? std::optional(login->ToUtf8()) : std::nullopt, c.login) << c.text;
+        EXPECT_EQ(service ? std::optional(service->ToUtf8()) : std::nullopt, c.service) << c.text;
+    }
+}
+
+TEST(LinkTrailer, EntriesAreConvertedFromUtf8) {
+    EXPECT_EQ(LinkTrailerEntry("http://例子.test/|x", 0), kit::CDuiString(u"http://例子.test/"));
+    EXPECT_EQ(LinkTrailerEntry("\xFF|x", 0), kit::CDuiString(u"\uFFFD"));
+}
+
+TEST(LinkTrailer, ReadsAtMost256BytesUpToTheFirstZero) {
+    struct Case {
+        std::string file;
+        std::uint64_t offset;
+        std::string expected;
+    };
+    const std::string exact(256, 'a');
+    const Case cases[] = {
+        {"IMAGEA|B", 5, "A|B"},
+        {"IMAGEA|B\0hidden|C", 5, "A|B"},
+        {"IMAGE" + exact, 5, exact},
+        {"IMAGE" + exact + "b", 5, exact},
+        {"IMAGE", 5, ""},
+        {"IMAGE", 9, ""},
+        {"IMAGE\0A|B", 5, ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> bytes(c.file.begin(), c.file.end());
+        EXPECT_EQ(ReadTrailerText(MemoryBytes(bytes), c.offset), c.expected) << c.file.substr(0, 20);
+    }
+}
+
+TEST(LinkTrailer, ReadsTheTrailerBehindARealExecutable) {
+    const std::string text = "http://a.test/login|http://a.test/service";
+    const TrailedCopy copy(text + std::string(1, '\0') + "ignored");
+    std::string read;
+    ReadLinkTrailer(copy.Path(), read);
+    EXPECT_EQ(read, text);
+}
+
+TEST(LinkTrailer, TheRunningTestProgramHasNoTrailer) {
+    EXPECT_FALSE(GetLinkTrailerEntry(0));
+    kit::CDuiString path;
+    GetModulePath(path);
+    EXPECT_EQ(fs::path(path.ToUtf8()), fs::canonical("/proc/self/exe"));
+    const auto offset = TrailerOffset();
+    ASSERT_TRUE(offset);
+    EXPECT_EQ(*offset, fs::file_size("/proc/self/exe"));
+}
+
+TEST(LinkTrailer, AnExecutableThatCannotBeOpenedIsReported) {
+    headless::ScopedRecordingDialogs dialogs;
+    const kit::CDuiString path(u"/nonexistent/微客户端.exe");
+    std::string text;
+    ReadLinkTrailer(path, text);
+    EXPECT_TRUE(text.empty());
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    const auto& shown = dialogs->Messages().front();
+    EXPECT_EQ(shown.text, u"资源文件不存在，打开错误/nonexistent/微客户端.exe");
+    EXPECT_EQ(shown.caption, u"提示");
+    EXPECT_EQ(shown.type, kit::MB_OK);
+    EXPECT_EQ(shown.owner, nullptr);
+}

@@ -30,8 +30,12 @@ int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err
     }
 
     kit::CMarkup document;
-    document.LoadFromMem(bytes->data(), bytes->size(), kit::XMLFILE_ENCODING_UTF8);
     ClientConfig config;
+    // Only the first bytes of a large file were read, so the reader could not tell its real size.
+    const bool oversized = bytes->size() > kit::CMarkup::kMaxDocumentBytes;
+    if (!oversized) {
+        document.LoadFromMem(bytes->data(), bytes->size(), kit::XMLFILE_ENCODING_UTF8);
+    }
     const bool valid = ReadClientConfig(document, config);
 
     nlohmann::ordered_json json;
@@ -54,7 +58,10 @@ int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err
         if (document.GetLastErrorLine() > 0) {
             err << ":" << document.GetLastErrorLine();
         }
-        err << ": " << document.GetLastErrorMessage() << " (the launcher would use no setting)\n";
+        err << ": "
+            << (oversized ? std::string("the document is larger than 4 MiB")
+                          : document.GetLastErrorMessage())
+            << " (the launcher would use no setting)\n";
         return kExitFailure;
     }
     return 0;

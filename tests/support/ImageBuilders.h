@@ -1,0 +1,42 @@
+// Small synthetic executable images for header tests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct ElfSection {
+    std::uint32_t type; // 1 = PROGBITS, 8 = NOBITS
+    std::uint64_t offset;
+    std::uint64_t size;
+};
+
+struct ElfSegment {
+    std::uint32_t type; // 1 = LOAD
+    std::uint64_t offset;
+    std::uint64_t fileSize;
+};
+
+struct ElfSpec {
+    bool is64 = true;
+    bool bigEndian = false;
+    std::uint64_t fileSize = 0x400;
+    std::uint64_t sectionTableOffset = 0; // 0: no section table
+    std::vector<ElfSection> sections;
+    // Count written into the header; by default the number of sections.
+    int headerSectionCount = -1;
+    int sectionEntrySize = -1; // by default the class's size
+    std::uint64_t programTableOffset = 0;
+    std::vector<ElfSegment> segments;
+};
+
+// Writes an ELF header, the section table (if any) and program headers into a zeroed image.
+std::vector<std::uint8_t> BuildElf(const ElfSpec& spec);
+
+struct PeSection {
+    std::uint32_t rawSize;
+    std::uint32_t rawOffset;
+};
+
+// An MZ header pointing at a PE signature, followed by the file header and section table.
+std::vector<std::uint8_t> BuildPe(const std::vector<PeSection>& sections, std::uint32_t fileSize,
+                                  std::uint32_t signatureOffset = 0x80);

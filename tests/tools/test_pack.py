@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""Drives microclient-pack as a publisher would: reading configuration documents and editing the
+link trailer of a launcher executable.
+
+usage: test_pack.py MICROCLIENT_PACK MICROCLIENT SOURCE_DIR [unittest options]
+"""
+
+import io
+import json
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PACK = CLIENT = SOURCE = ""
+
+EXIT_FAILURE = 1
+EXIT_USAGE = 2
+MAX_DOCUMENT_BYTES = 4 * 1024 * 1024
+MAX_TRAILER_BYTES = 256
+
+NO_RECT = [0, 0, 0, 0]
+DEFAULTS = {
+    "valid": True,
+    "loginURL": "",
+    "playGamekeyWord": "",
+    "clientName": "",
+    "closeRect": NO_RECT,
+    "miniRect": NO_RECT,
+    "loginWebRect": NO_RECT,
+    "loginFrameSize": [0, 0],
+    "gwRect": NO_RECT,
+    "czRect": NO_RECT,
+    "ltRect": NO_RECT,
+    "kfRect": NO_RECT,
+}
+
+BOM = b"\xef\xbb\xbf"
+DECLARATION = b'<?xml version="1.0" encoding="utf-8"?>\r\n'
+
+
+def document(*settings, root="microClient", bom=True):
+    """A configuration document holding the given setting elements, one per line."""
+    body = "\r\n".join("    " + s for s in settings)
+    text = f"<{root}>\r\n{body}\r\n</{root}>\r\n"
+    return (BOM if bom else b"") + DECLARATION + text.encode("utf-8")
+
+
+def padded_document(size):
+    """A valid document of exactly size bytes: one setting and a comment filling the rest."""
+    head = b'<microClient><clientName value="big"/><!--'
+    tail = b"--></microClient>"
+    return head + b"x" * (size - len(head) - len(tail)) + tail
+
+
+def run(*args):
+    return subprocess.run([PACK, *args], capture_output=True, timeout=120)
+
+
+def text(stream):
+    return stream.decode("utf-8")
+
+
+class ConfigCommandTest(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory(prefix="pack-config-")
+        self.addCleanup(folder.cleanup)
+        self.folder = folder.name
+
+    def write(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
+
+    def read_config(self, path):
+        result = run("config", path)
+        return result, json.loads(text(result.stdout))
+
+    def test_documents_are_read_as_the_launcher_reads_them(self):
+        with open(os.path.join(SOURCE, "resources", "config.xml"), "rb") as file:
+            shipped = file.read()
+        self.assertTrue(shipped.startswith(BOM), "the shipped document keeps its byte-order mark")
+        shipped_values = {
+            "loginURL": "http://127.0.0.1:47810/client/login.shtml",
+            "playGamekeyWord": "client=1",
+            "clientName": "game",
+            "closeRect": [820, 128, 870, 170],
+            "loginWebRect": [287, 167, 863, 522],
+            "loginFrameSize": [997, 595],
+            "gwRect": [320, 180, 440, 210],
+            "czRect": [440, 180, 560, 210],
+            "ltRect": [685, 180, 805, 210],
+        }
+        cases = [
+            ("shipped document", shipped, shipped_values),
+            ("shipped document without its byte-order mark", shipped[len(BOM):], shipped_values),
+            # Numbers: white space before a number is skipped, then exactly one separator
+            # character of any kind, missing numbers are 0 and values clamp to 32 bits.
+            ("spaces after separators",
+             document('<loginWebRect value="287, 167, 863, 522"/>'),
+             {"loginWebRect": [287, 167, 863, 522]}),
+            ("space before a separator shifts the numbers",
+             document('<loginWebRect value="287 ,167,863,522"/>'),
+             {"loginWebRect": [287, 0, 167, 863]}),
+            ("any character separates",
+             document('<closeRect value="1;2;3;4"/>'), {"closeRect": [1, 2, 3, 4]}),
+            ("empty field is 0",
+             document('<closeRect value="1,,2,3"/>'), {"closeRect": [1, 0, 2, 3]}),
+            ("missing numbers are 0",
+             document('<gwRect value="10,20"/>'), {"gwRect": [10, 20, 0, 0]}),
+            ("signs", document('<czRect value="-5,+6,7,8"/>'), {"czRect": [-5, 6, 7, 8]}),
+            ("32-bit limits kept",
+             document('<ltRect value="2147483647,-2147483648,0,1"/>'),
+             {"ltRect": [2147483647, -2147483648, 0, 1]}),
+            ("values beyond 32 bits clamp",
+             document('<kfRect value="2147483648,-2147483649,99999999999999999999,-99999999999"/>'),
+             {"kfRect": [2147483647, -2147483648, 2147483647, -2147483648]}),
+            ("no digits at all", document('<miniRect value="left,top"/>'), {"miniRect": NO_RECT}),
+            ("size takes two numbers",
+             document('<loginFrameSize value="800,600,5"/>'), {"loginFrameSize": [800, 600]}),
+            ("size with one number", document('<loginFrameSize value="640"/>'),
+             {"loginFrameSize": [640, 0]}),
+            # Which elements count.
+            ("first attribute not named value is skipped",
+             document('<clientName name="x" value="skipped"/>', '<loginURL value="u" id="1"/>'),
+             {"loginURL": "u"}),
+            ("attribute name in other letter case is skipped",
+             document('<clientName Value="skipped"/>'), {}),
+            ("text content is not a value", document("<clientName>skipped</clientName>"), {}),
+            ("key in other letter case is ignored",
+             document('<ClientName value="a"/>', '<CLIENTNAME value="b"/>',
+                      '<loginurl value="c"/>'),
+             {}),
+            ("unknown key is ignored", document('<unknownKey value="1,2,3,4"/>'), {}),
+            ("duplicate key: the later wins",
+             document('<clientName value="first"/>', '<clientName value="second"/>',
+                      '<gwRect value="1,2,3,4"/>', '<gwRect value="5,6"/>'),
+             {"clientName": "second", "gwRect": [5, 6, 0, 0]}),
+            ("empty value overrides an earlier one",
+             document('<clientName value="game"/>', '<clientName value=""/>'), {}),
+            ("other root name is read the same",
+             document('<clientName value="game"/>', root="settings"), {"clientName": "game"}),
+            ("nested setting is not read",
+             document('<group><clientName value="inner"/></group>', '<loginURL value="outer"/>'),
+             {"loginURL": "outer"}),
+            ("commented-out setting is not read",
+             document('<!-- <clientName value="hidden"/> -->'), {}),
+            ("entities are decoded once",
+             document('<clientName value="a&amp;b&lt;c&gt;d&quot;e&apos;f&amp;lt;"/>'),
+             {"clientName": "a&b<c>d\"e'f&lt;"}),
+            ("unknown entity stays literal",
+             document('<loginURL value="http://h/?a=1&foo;b=2&"/>'),
+             {"loginURL": "http://h/?a=1&foo;b=2&"}),
+            ("Chinese text round trip",
+             document('<clientName value="游戏客户端"/>', '<playGamekeyWord value="进入=1"/>'),
+             {"clientName": "游戏客户端", "playGamekeyWord": "进入=1"}),
+            ("document of exactly 4 MiB", padded_document(MAX_DOCUMENT_BYTES),
+             {"clientName": "big"}),
+        ]
+        for name, data, values in cases:
+            with self.subTest(name):
+                result, config = self.read_config(self.write("config.xml", data))
+                self.assertEqual(result.returncode, 0, text(result.stderr))
+                self.assertEqual(result.stderr, b"")
+                self.assertEqual(config, {**DEFAULTS, **values})
+
+    def test_unreadable_documents_apply_no_setting(self):
+        cases = [
+            # (name, bytes, line named in the message or None, part of the message)
+            ("fails to parse midway",
+             document('<clientName value="game"/>', '<loginURL value="u"/>',
+                      "<gwRect value=1,2,3,4/>", '<ltRect value="1,2,3,4"/>'),
+             5, "double quotes"),
+            ("end tag does not match",
+             b'<microClient>\n<clientName value="game"/>\n</microclient>\n', 3, "does not match"),
+            ("root not closed", b'<microClient>\n<clientName value="game"/>\n', 1, "not closed"),
+            ("value not closed", b'<microClient>\n<clientName value="game/>\n</microClient>', 2,
+             "not closed"),
+            ("second root element", document('<clientName value="game"/>') + b"<again/>", 5,
+             "after the root"),
+            ("empty file", b"", None, "empty"),
+            ("only white space", b" \r\n\t", None, "no root element"),
+            ("UTF-16 document", document('<clientName value="game"/>', bom=False)
+             .decode("utf-8").encode("utf-16"), None, ""),
+            ("over 4 MiB", padded_document(MAX_DOCUMENT_BYTES + 1), None, "larger than 4 MiB"),
+            ("far over 4 MiB", padded_document(3 * MAX_DOCUMENT_BYTES), None,
+             "larger than 4 MiB"),
+        ]
+        for name, data, line, message in cases:
+            with self.subTest(name):
+                path = self.write("broken.xml", data)
+                result, config = self.read_config(path)
+                self.assertEqual(result.returncode, EXIT_FAILURE)
+                self.assertEqual(config, {**DEFAULTS, "valid": False})
+                complaint = text(result.stderr)
+                self.assertEqual(complaint.count("\n"), 1, complaint)
+                where = f"{path}:{line}:" if line is not None else f"{path}:"
+                self.assertIn(where, complaint)
+                self.assertIn(message, complaint)
+
+    def test_oversized_message_does_not_guess_the_size(self):
+        # The tool reads only one byte past the limit, so a byte count would be wrong.
+        result, _ = self.read_config(self.write("big.xml", padded_document(2 * MAX_DOCUMENT_BYTES)))
+        self.assertNotIn(str(MAX_DOCUMENT_BYTES + 1), text(result.stderr))
+
+    def test_file_that_cannot_be_read_is_named(self):
+        cases = [
+            ("missing file", os.path.join(self.folder, "missing.xml"), "cannot open"),
+            ("folder", self.folder, "folder"),
+        ]
+        for name, path, message in cases:
+            with self.subTest(name):
+                result = run("config", path)
+                self.assertEqual(result.returncode, EXIT_FAILURE)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn(path, text(result.stderr))
+                self.assertIn(message, text(result.stderr))
+
+
+class LinksCommandTest(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory(prefix="pack-links-")
+        self.addCleanup(folder.cleanup)
+        self.folder = folder.name
+        # Always a copy: the built launcher is never edited.
+        self.exe = os.path.join(self.folder, "microclient")
+        shutil.copyfile(CLIENT, self.exe)
+        os.chmod(self.exe, 0o751)
+
+    def show(self, path=None):
+        result = run("links", "show", path or self.exe)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        self.assertEqual(result.stderr, b"")
+        return json.loads(text(result.stdout))
+
+    def change(self, *args):
+        result = run("links", *args)
+        self.assertEqual(result.returncode, 0, text(result.stderr))
+        self.assertEqual((result.stdout, result.stderr), (b"", b""))
+
+    def snapshot(self, path):
+        with open(path, "rb") as file:
+            return file.read(), stat.S_IMODE(os.stat(path).st_mode)
+
+    def test_clear_leaves_the_bare_image(self):
+        self.change("clear", self.exe)
+        shown = self.show()
+        self.assertEqual(shown, {"offset": os.path.getsize(self.exe), "text": "", "entries": []})
+        self.assertEqual(stat.S_IMODE(os.stat(self.exe).st_mode), 0o751)
+        before = self.snapshot(self.exe)
+        self.change("clear", self.exe)
+        self.assertEqual(self.snapshot(self.exe), before, "clearing again changes nothing")
+
+    def test_set_then_show_round_trips(self):
+        longest = "http://example.com/" + "x" * (MAX_TRAILER_BYTES - 21) + "|y"
+        self.assertEqual(len(longest.encode()), MAX_TRAILER_BYTES)
+        wide = "游" * 85  # 255 bytes of UTF-8
+        cases = [
+            ("A|B", ["A", "B"]),
+            ("A", []),  # a lone link without a separator is no entry
+            ("A|", ["A"]),
+            ("|A", ["A"]),
+            ("A||", ["A"]),
+            ("|", []),
+            ("||", []),
+            ("|A||B|", ["A", "B"]),
+            ("", []),
+            ("http://h/login|http://h/service", ["http://h/login", "http://h/service"]),
+            ("游戏|客服", ["游戏", "客服"]),
+            (longest, longest.split("|")),
+            (wide, []),
+        ]
+        self.change("clear", self.exe)
+        image_end = os.path.getsize(self.exe)
+        for trailer, entries in cases:
+            with self.subTest(trailer=trailer):
+                self.change("set", self.exe, trailer)
+                self.assertEqual(self.show(),
+                                 {"offset": image_end, "text": trailer, "entries": entries})
+                self.assertEqual(os.path.getsize(self.exe), image_end + len(trailer.encode()))
+                self.assertEqual(stat.S_IMODE(os.stat(self.exe).st_mode), 0o751)
+
+    def test_set_replaces_the_previous_trailer(self):
+        self.change("set", self.exe, "http://first.example/long/address|http://first.example/2")
+        end = self.show()["offset"]
+        self.change("set", self.exe, "a|b")
+        self.assertEqual(self.show(), {"offset": end, "text": "a|b", "entries": ["a", "b"]})
+        with open(self.exe, "rb") as file:
+            file.seek(end)
+            self.assertEqual(file.read(), b"a|b")
+
+    def test_launcher_still_runs_with_a_new_trailer(self):
+        self.change("set", self.exe, "http://127.0.0.1:1/login|http://127.0.0.1:1/service")
+        result = subprocess.run([self.exe], capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+
+    def test_text_over_256_bytes_is_refused(self):
+        cases = [
+            ("257 ASCII bytes", "x" * (MAX_TRAILER_BYTES - 1) + "|y"),
+            ("86 Chinese characters are 258 bytes", "游" * 86),
+        ]
+        before = self.snapshot(self.exe)
+        for name, trailer in cases:
+            with self.subTest(name):
+                result = run("links", "set", self.exe, trailer)
+                self.assertEqual(result.returncode, EXIT_FAILURE)
+                self.assertIn(str(MAX_TRAILER_BYTES), text(result.stderr))
+                self.assertEqual(self.snapshot(self.exe), before)
+
+    def test_files_that_are_not_executables_are_left_alone(self):
+        def write(name, data):
+            path = os.path.join(self.folder, name)
+            with open(path, "wb") as file:
+                file.write(data)
+            os.chmod(path, 0o640)
+            return path
+
+        with open(CLIENT, "rb") as file:
+            header = file.read(64)
+        cases = [
+            ("text file", write("notes.txt", b"hello|world\n")),
+            ("empty file", write("empty", b"")),
+            ("ELF header cut short", write("short.elf", header[:40])),
+            ("DOS stub without a PE header", write("stub.exe", b"MZ" + b"\0" * 62)),
+            ("missing file", os.path.join(self.folder, "missing")),
+            ("folder", self.folder),
+        ]
+        names = sorted(os.listdir(self.folder))
+        for name, path in cases:
+            for command in (["show", path], ["set", path, "a|b"], ["clear", path]):
+                with self.subTest(name, command=command[0]):
+                    before = self.snapshot(path) if os.path.isfile(path) else None
+                    result = run("links", *command)
+                    self.assertEqual(result.returncode, EXIT_FAILURE)
+                    self.assertEqual(result.stdout, b"")
+                    self.assertIn(path, text(result.stderr))
+                    if before is not None:
+                        self.assertEqual(self.snapshot(path), before)
+                    self.assertEqual(sorted(os.listdir(self.folder)), names,
+                                     "no temporary file left behind")
+
+
+class UsageTest(unittest.TestCase):
+    def test_usage_errors(self):
+        folder = tempfile.TemporaryDirectory(prefix="pack-usage-")
+        self.addCleanup(folder.cleanup)
+        exe = os.path.join(folder.name, "microclient")
+        shutil.copyfile(CLIENT, exe)
+        with open(exe, "rb") as file:
+            before = file.read()
+        cases = [
+            [],
+            ["frobnicate"],
+            ["config"],
+            ["config", "a.xml", "b.xml"],
+            ["links"],
+            ["links", "show"],
+            ["links", "show", exe, "extra"],
+            ["links", "set", exe],
+            ["links", "set", exe, "a|b", "extra"],
+            ["links", "clear"],
+            ["links", "append", exe, "a|b"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, EXIT_USAGE)
+                self.assertEqual(result.stdout, b"")
+                self.assertIn("usage", text(result.stderr))
+        with open(exe, "rb") as file:
+            self.assertEqual(file.read(), before)
+
+    def test_help_goes_to_standard_output(self):
+        result = run("--help")
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("links set", text(result.stdout))
+
+
+class QuietRunner(unittest.TextTestRunner):
+    """Keeps the report to itself unless something failed or more detail was asked for."""
+
+    def __init__(self, **kwargs):
+        self.report = io.StringIO()
+        super().__init__(stream=self.report, **kwargs)
+
+    def run(self, test):
+        result = super().run(test)
+        if not result.wasSuccessful() or self.verbosity > 1:
+            sys.stderr.write(self.report.getvalue())
+        return result
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        sys.exit(__doc__.strip().splitlines()[-1])
+    PACK, CLIENT, SOURCE = (os.path.abspath(path) for path in sys.argv[1:4])
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], testRunner=QuietRunner)
