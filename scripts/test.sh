@@ -11,10 +11,10 @@ echo "== sanitizer build (dev) =="
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target unit-tests -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --preset dev -L unit -j "$jobs"
+  ctest --preset dev -L unit --no-tests=error -j "$jobs"
 
 echo "== optimised build (release) =="
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 cmake --build --preset release --target format-check
-ctest --preset release -j "$jobs"
+ctest --preset release --no-tests=error -j "$jobs"

@@ -28,13 +28,17 @@ private:
 
 std::vector<std::uint8_t> BuildElf(const ElfSpec& spec) {
     std::vector<std::uint8_t> bytes(spec.fileSize, 0);
-    std::memcpy(bytes.data(), "\x7F" "ELF", 4);
+    std::memcpy(bytes.data(),
+                "\x7F"
+                "ELF",
+                4);
     bytes[4] = spec.is64 ? 2 : 1;
     bytes[5] = spec.bigEndian ? 2 : 1;
     bytes[6] = 1;
     Writer w(bytes, spec.bigEndian);
     const std::size_t word = spec.is64 ? 8 : 4;
-    const int shentsize = spec.sectionEntrySize >= 0 ? spec.sectionEntrySize : (spec.is64 ? 64 : 40);
+    const int shentsize =
+        spec.sectionEntrySize >= 0 ? spec.sectionEntrySize : (spec.is64 ? 64 : 40);
     const int phentsize = spec.is64 ? 56 : 32;
     const int shnum = spec.headerSectionCount >= 0 ? spec.headerSectionCount
                                                    : static_cast<int>(spec.sections.size());
@@ -47,7 +51,8 @@ std::vector<std::uint8_t> BuildElf(const ElfSpec& spec) {
 
     if (spec.sectionTableOffset != 0) {
         for (std::size_t i = 0; i < spec.sections.size(); ++i) {
-            const std::uint64_t base = spec.sectionTableOffset + i * static_cast<std::uint64_t>(shentsize);
+            const std::uint64_t base =
+                spec.sectionTableOffset + i * static_cast<std::uint64_t>(shentsize);
             const auto& s = spec.sections[i];
             w.Put(base + 4, s.type, 4);
             w.Put(base + (spec.is64 ? 24 : 16), s.offset, word);
@@ -55,7 +60,8 @@ std::vector<std::uint8_t> BuildElf(const ElfSpec& spec) {
         }
     }
     for (std::size_t i = 0; i < spec.segments.size(); ++i) {
-        const std::uint64_t base = spec.programTableOffset + i * static_cast<std::uint64_t>(phentsize);
+        const std::uint64_t base =
+            spec.programTableOffset + i * static_cast<std::uint64_t>(phentsize);
         const auto& s = spec.segments[i];
         w.Put(base, s.type, 4);
         w.Put(base + (spec.is64 ? 8 : 4), s.offset, word);

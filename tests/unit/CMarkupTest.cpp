@@ -50,8 +50,9 @@ TEST(CMarkup, ReadsElementsAndAttributesInDocumentOrder) {
 
 TEST(CMarkup, DecodesThePredefinedEntitiesOnlyAndKeepsWhitespace) {
     CMarkup doc;
-    ASSERT_TRUE(Load(doc, "<a v=\"file=&apos;x.png&apos; &amp;&lt;&gt;&quot; &foo; &#65; & \t\n end \">"
-                          "text &amp; more</a>"));
+    ASSERT_TRUE(Load(doc,
+                     "<a v=\"file=&apos;x.png&apos; &amp;&lt;&gt;&quot; &foo; &#65; & \t\n end \">"
+                     "text &amp; more</a>"));
     EXPECT_EQ(doc.GetRoot().GetAttributeValue(0), u"file='x.png' &<>\" &foo; &#65; & \t\n end ");
     EXPECT_EQ(doc.GetRoot().GetValue(), u"text & more");
 }

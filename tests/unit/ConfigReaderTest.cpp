@@ -41,7 +41,8 @@ private:
 
 TEST(ConfigReader, ReadsTheShippedDocument) {
     const std::string xml = Shipped();
-    ASSERT_TRUE(xml.starts_with("\xEF\xBB\xBF")) << "the shipped document carries a byte-order mark";
+    ASSERT_TRUE(xml.starts_with("\xEF\xBB\xBF"))
+        << "the shipped document carries a byte-order mark";
     bool valid = false;
     const ClientConfig c = Read(xml, &valid);
     EXPECT_TRUE(valid);
@@ -80,12 +81,18 @@ TEST(ConfigReader, AppliesOnlyElementsWhoseFirstAttributeIsValue) {
         {"no attribute", R"(<c><gwRect/></c>)", {}, u""},
         {"other case key", R"(<c><GWRECT value="1,2,3,4"/><gwrect value="1,2,3,4"/></c>)", {}, u""},
         {"other case attribute", R"(<c><gwRect Value="1,2,3,4"/></c>)", {}, u""},
-        {"later wins", R"(<c><gwRect value="1,2,3,4"/><gwRect value="5,6,7,8"/></c>)", {5, 6, 7, 8}, u""},
+        {"later wins",
+         R"(<c><gwRect value="1,2,3,4"/><gwRect value="5,6,7,8"/></c>)",
+         {5, 6, 7, 8},
+         u""},
         {"extra attributes", R"(<c><gwRect value="1,2,3,4" other="x"/></c>)", {1, 2, 3, 4}, u""},
         {"nested not read", R"(<c><group><gwRect value="1,2,3,4"/></group></c>)", {}, u""},
         {"any root name", R"(<anything><clientName value="x"/></anything>)", {}, u"x"},
         {"empty name", R"(<c><clientName value="x"/><clientName value=""/></c>)", {}, u""},
-        {"entities", R"(<c><clientName value="a&amp;b &lt;&quot;&apos;&gt; &x;"/></c>)", {}, u"a&b <\"'> &x;"},
+        {"entities",
+         R"(<c><clientName value="a&amp;b &lt;&quot;&apos;&gt; &x;"/></c>)",
+         {},
+         u"a&b <\"'> &x;"},
         {"chinese", "<c><clientName value=\"游戏\"/></c>", {}, u"游戏"},
         {"whitespace kept", "<c><clientName value=\" g\tx \"/></c>", {}, u" g\tx "},
         {"element content ignored", R"(<c><clientName value="a">text</clientName></c>)", {}, u"a"},
@@ -129,7 +136,8 @@ TEST(ConfigReader, RectanglesAndSizesFollowTheNumberRules) {
 
 TEST(ConfigReader, ADocumentThatDoesNotParseAppliesNothing) {
     bool valid = true;
-    const ClientConfig c = Read(R"(<c><clientName value="x"/><gwRect value="1,2,3,4"/><broken></c>)", &valid);
+    const ClientConfig c =
+        Read(R"(<c><clientName value="x"/><gwRect value="1,2,3,4"/><broken></c>)", &valid);
     EXPECT_FALSE(valid);
     EXPECT_EQ(c.clientName, u"");
     EXPECT_EQ(c.gwRect, RECT{});

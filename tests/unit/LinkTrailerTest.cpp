@@ -19,7 +19,8 @@ public:
     explicit TrailedCopy(std::string_view trailer) {
         m_path = fs::temp_directory_path() / ("trailer-test-" + std::to_string(::getpid()));
         fs::copy_file("/proc/self/exe", m_path, fs::copy_options::overwrite_existing);
-        std::ofstream(m_path, std::ios::binary | std::ios::app).write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
+        std::ofstream(m_path, std::ios::binary | std::ios::app)
+            .write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
     }
     ~TrailedCopy() { fs::remove(m_path); }
     kit::CDuiString Path() const { return kit::CDuiString::FromUtf8(m_path.string()); }
@@ -59,8 +60,8 @@ TEST(LinkTrailer, EachUserTakesItsEntryOnlyWhenTheTextHasASeparator) {
 
     struct Case {
         std::string text;
-        std::optional<std::string> login;    // entry 0
-        std::optional<std::string> service;  // entry 1
+        std::optional<std::string> login;   // entry 0
+        std::optional<std::string> service; // entry 1
     };
     const Case cases[] = {
         {shipped, address, address + address},
@@ -104,7 +105,8 @@ TEST(LinkTrailer, ReadsAtMost256BytesUpToTheFirstZero) {
     };
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> bytes(c.file.begin(), c.file.end());
-        EXPECT_EQ(ReadTrailerText(MemoryBytes(bytes), c.offset), c.expected) << c.file.substr(0, 20);
+        EXPECT_EQ(ReadTrailerText(MemoryBytes(bytes), c.offset), c.expected)
+            << c.file.substr(0, 20);
     }
 }
 

@@ -29,7 +29,8 @@ TEST(MenuResource, ReadsTheShippedTrayMenu) {
 
 TEST(MenuResource, ReadsSeparatorsAndSkipsCommentsAndBlankLines) {
     std::string error;
-    const auto menu = Parse("\xEF\xBB\xBF# menu\r\n\r\nitem 1 One two\r\nseparator\r\n  item 2   Two  \n", error);
+    const auto menu =
+        Parse("\xEF\xBB\xBF# menu\r\n\r\nitem 1 One two\r\nseparator\r\n  item 2   Two  \n", error);
     ASSERT_TRUE(menu) << error;
     ASSERT_EQ(menu->items.size(), 3u);
     EXPECT_EQ(menu->items[0].text, u"One two");

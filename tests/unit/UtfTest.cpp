@@ -13,10 +13,10 @@ TEST(Utf, MalformedUtf8BecomesReplacementCharacters) {
         {"\xF0\x9F\x8E\xAE", u"\U0001F3AE"},
         {"\xFF", u"\uFFFD"},
         {"a\x80z", u"a\uFFFDz"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},        // overlong slash
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
-        {"\xE4\xB8", u"\uFFFD"},              // truncated at the end
-        {"\xE4\xB8z", u"\uFFFDz"},            // truncated before ASCII
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // overlong slash
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // encoded surrogate
+        {"\xE4\xB8", u"\uFFFD"},                           // truncated at the end
+        {"\xE4\xB8z", u"\uFFFDz"},                         // truncated before ASCII
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
         {std::string_view("a\0b", 3), std::u16string_view(u"a\0b", 3)},
     };
