@@ -9,7 +9,10 @@ bool MemoryBytes::Read(std::uint64_t offset, std::span<std::uint8_t> out) const 
     if (offset > m_bytes.size() || out.size() > m_bytes.size() - offset) {
         return false;
     }
-    std::memcpy(out.data(), m_bytes.data() + offset, out.size());
+    // An empty range may carry a null pointer, which memcpy must never be given.
+    if (!out.empty()) {
+        std::memcpy(out.data(), m_bytes.data() + offset, out.size());
+    }
     return true;
 }
 

@@ -2,13 +2,15 @@
 #   [CONFIG <file>]      configuration document, compiled in as resource "XML" 104
 #   [ICON <png>]         application icon, resource 103 (one 48x48 32-bit picture)
 #   [MENU <file>]        tray menu, resource 105
+#   [SKIN <folder>]      skin folder: its files are packed into a zip archive, compiled in as
+#                        resource "ZIPRES" 101 (re-packed when a file is added, changed or removed)
 #   SITE_HOME <url>      the site's home page, opened by the login window's links
 #   SITE_PAY <url>       the site's payment page
 #   [LINKS <text>]       link trailer appended to the executable after linking
 # )
 # Builds one branded launcher: everything that varies between clients is chosen here, at build time.
 function(microclient_add_client target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "CONFIG;ICON;MENU;SITE_HOME;SITE_PAY;LINKS" "")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "CONFIG;ICON;MENU;SKIN;SITE_HOME;SITE_PAY;LINKS" "")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "microclient_add_client(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -31,6 +33,22 @@ function(microclient_add_client target)
   endif()
 
   set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}-generated")
+  if(ARG_SKIN)
+    get_filename_component(skin "${ARG_SKIN}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT IS_DIRECTORY "${skin}")
+      message(FATAL_ERROR "microclient_add_client(${target}): skin folder ${skin} does not exist")
+    endif()
+    file(GLOB skin_files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${skin}/*")
+    list(FILTER skin_files EXCLUDE REGEX "\\.png_bak$")
+    # The folder itself too: its time stamp changes when a file is removed.
+    add_custom_command(OUTPUT "${gen}/skin.zip"
+      COMMAND microclient-skinpack "${gen}/skin.zip" "${skin}"
+      DEPENDS ${skin_files} "${skin}" microclient-skinpack
+      COMMENT "Packing the skin of ${target}"
+      VERBATIM)
+    list(APPEND entries "ZIPRES;0;101;${gen}/skin.zip")
+  endif()
+
   _microclient_write_resources("${gen}/CompiledResources.cpp" "${entries}" files)
   _microclient_cxx_string(home "${ARG_SITE_HOME}")
   _microclient_cxx_string(pay "${ARG_SITE_PAY}")
@@ -77,7 +95,8 @@ function(_microclient_write_resources output entries files_out)
   while(count GREATER 0)
     list(POP_FRONT remaining type_name type_number id file)
     get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(NOT EXISTS "${file}")
+    get_property(generated SOURCE "${file}" PROPERTY GENERATED)
+    if(NOT EXISTS "${file}" AND NOT generated)
       message(FATAL_ERROR "microclient_add_client: resource file ${file} does not exist")
     endif()
     list(APPEND files "${file}")

@@ -1,5 +1,6 @@
 #include "kit/string/NumberList.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kit {
@@ -58,6 +59,35 @@ void ParseNumberList(std::u16string_view text, std::span<std::int32_t> out) {
         out[n] = ParseDecimal(text.substr(pos), consumed);
         pos += consumed;
     }
+}
+
+} // namespace kit
+
+namespace kit {
+
+std::uint32_t ParseHexColour(std::u16string_view text) {
+    if (text.starts_with(u'#')) {
+        text.remove_prefix(1);
+    } else if (text.starts_with(u"0x") || text.starts_with(u"0X")) {
+        text.remove_prefix(2);
+    }
+    std::uint64_t value = 0;
+    for (const char16_t ch : text) {
+        int digit = -1;
+        if (ch >= u'0' && ch <= u'9') {
+            digit = ch - u'0';
+        } else if (ch >= u'a' && ch <= u'f') {
+            digit = ch - u'a' + 10;
+        } else if (ch >= u'A' && ch <= u'F') {
+            digit = ch - u'A' + 10;
+        }
+        if (digit < 0) {
+            break;
+        }
+        value =
+            std::min<std::uint64_t>(value * 16 + static_cast<std::uint64_t>(digit), 0x1'0000'0000);
+    }
+    return value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
 }
 
 } // namespace kit

@@ -18,3 +18,11 @@ std::int32_t ParseDecimal(std::u16string_view text, std::size_t& consumed);
 void ParseNumberList(std::u16string_view text, std::span<std::int32_t> out);
 
 } // namespace kit
+
+namespace kit {
+
+// An optional "#" or "0x" (or "0X"), then hexadecimal digits up to the first other character,
+// read as one 32-bit number; larger values are held at 0xFFFFFFFF; no digits give 0.
+std::uint32_t ParseHexColour(std::u16string_view text);
+
+} // namespace kit

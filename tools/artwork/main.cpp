@@ -1,67 +1,74 @@
 // Draws the launcher's shipped pictures. Run: microclient-artwork <source folder>
 // The output is committed, so the build itself never needs this tool.
+#include "Artwork.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
+#include <QSaveFile>
+#include <QString>
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
-// Icon 103: a quill over a crest, readable at 16 pixels and at 48.
-QImage DrawIcon() {
-    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    QPainterPath crest;
-    crest.moveTo(24, 2);
-    crest.cubicTo(33, 6, 40, 6, 44, 6);
-    crest.cubicTo(44, 26, 38, 38, 24, 46);
-    crest.cubicTo(10, 38, 4, 26, 4, 6);
-    crest.cubicTo(8, 6, 15, 6, 24, 2);
-    crest.closeSubpath();
-    QLinearGradient body(0, 0, 0, 48);
-    body.setColorAt(0, QColor(34, 92, 190));
-    body.setColorAt(1, QColor(12, 32, 86));
-    p.setPen(QPen(QColor(236, 196, 92), 2.5));
-    p.setBrush(body);
-    p.drawPath(crest);
-
-    QRadialGradient glow(24, 20, 18);
-    glow.setColorAt(0, QColor(120, 190, 255, 150));
-    glow.setColorAt(1, QColor(120, 190, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawPath(crest);
-
-    QPainterPath quill;
-    quill.moveTo(33, 10);
-    quill.cubicTo(26, 14, 18, 24, 15, 37);
-    quill.cubicTo(20, 30, 25, 27, 30, 24);
-    quill.cubicTo(27, 24, 25, 24, 23, 25);
-    quill.cubicTo(28, 21, 32, 16, 33, 10);
-    quill.closeSubpath();
-    QLinearGradient feather(15, 37, 33, 10);
-    feather.setColorAt(0, QColor(255, 236, 170));
-    feather.setColorAt(1, QColor(255, 255, 255));
-    p.setBrush(feather);
-    p.drawPath(quill);
-    p.setPen(QPen(QColor(236, 196, 92), 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(15, 37), QPointF(13, 41));
-    return image;
-}
-
-bool Save(const QImage& image, const QString& path) {
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
-        std::fprintf(stderr, "microclient-artwork: cannot write %s\n", qPrintable(path));
+// Every picture leaves as 8-bit RGBA from a straight-alpha image, whatever it was drawn in.
+bool Encode(const QImage& image, const QString& name, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) {
+        std::fprintf(stderr, "microclient-artwork: cannot encode %s as PNG\n", qPrintable(name));
         return false;
     }
     return true;
+}
+
+bool Write(const QByteArray& bytes, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        std::fprintf(stderr, "microclient-artwork: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// The same encoded bytes go to every path, so states meant to look alike are identical files.
+bool Save(const QImage& image, std::initializer_list<QString> paths) {
+    QByteArray bytes;
+    if (!Encode(image, *paths.begin(), bytes)) {
+        return false;
+    }
+    for (const QString& path : paths) {
+        if (!Write(bytes, path)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DrawAll(const QString& root) {
+    using namespace artwork;
+    const QString skin = root + "/skin/";
+    if (!QDir().mkpath(skin)) {
+        std::fprintf(stderr, "microclient-artwork: cannot create %s\n", qPrintable(skin));
+        return false;
+    }
+    return Save(DrawIcon(), {root + "/resources/icon103.png"}) &&
+           Save(DrawLoginBackground(), {skin + "loginBg.png"}) &&
+           Save(DrawPlayFrame(), {skin + "PlayGameBg.png"}) &&
+           Save(DrawButtonSheet(Glyph::Power), {skin + "closebtn.png"}) &&
+           Save(DrawButtonSheet(Glyph::Windows), {skin + "maxbtn.png"}) &&
+           Save(DrawButtonSheet(Glyph::Bar), {skin + "minibtn.png"}) &&
+           Save(DrawButtonSheet(Glyph::Refresh), {skin + "refreshbtn.png"}) &&
+           Save(DrawCloseBadge(),
+                {skin + "close_n.png", skin + "close_h.png", skin + "close_p.png"}) &&
+           Save(DrawMinimizeBadge(ButtonState::Normal), {skin + "minimize_n.png"}) &&
+           Save(DrawMinimizeBadge(ButtonState::Hot), {skin + "minimize_h.png"}) &&
+           Save(DrawMinimizeBadge(ButtonState::Pushed), {skin + "minimize_p.png"});
 }
 
 } // namespace
@@ -72,6 +79,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     QGuiApplication app(argc, argv);
-    const QString root = QString::fromLocal8Bit(argv[1]);
-    return Save(DrawIcon(), root + "/resources/icon103.png") ? 0 : 1;
+    return DrawAll(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

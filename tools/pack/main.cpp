@@ -12,7 +12,12 @@ constexpr const char* kUsage =
     "  microclient-pack links show EXE         show the link trailer of an executable\n"
     "  microclient-pack links set EXE TEXT     replace the link trailer with TEXT (at most 256 "
     "bytes)\n"
-    "  microclient-pack links clear EXE        remove the link trailer\n";
+    "  microclient-pack links clear EXE        remove the link trailer\n"
+    "  microclient-pack skin dump SKIN LAYOUT [--size WxH]     the laid-out control tree as JSON\n"
+    "  microclient-pack skin render SKIN LAYOUT [--size WxH] -o OUT.png [--hot NAME] [--pushed "
+    "NAME]\n"
+    "  microclient-pack skin lint SKIN         everything wrong with a skin's layouts and "
+    "pictures\n";
 
 } // namespace
 
@@ -28,6 +33,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "links") {
         return RunLinksCommand(rest, std::cout, std::cerr);
+    }
+    if (args[0] == "skin") {
+        return RunSkinCommand(rest, std::cout, std::cerr);
     }
     std::cerr << "microclient-pack: unknown command '" << args[0] << "'\n" << kUsage;
     return kExitUsage;
