@@ -129,6 +129,15 @@ private:
         return false;
     }
 
+    // Start tags come in document order, so the newlines before each are counted only once.
+    std::uint32_t LineOf(std::size_t offset) {
+        m_line += static_cast<std::uint32_t>(
+            std::count(m_xml.begin() + static_cast<std::ptrdiff_t>(m_lineCounted),
+                       m_xml.begin() + static_cast<std::ptrdiff_t>(offset), u'\n'));
+        m_lineCounted = offset;
+        return m_line;
+    }
+
     void SkipSpace() {
         while (m_pos < m_xml.size() && IsSpace(m_xml[m_pos])) {
             ++m_pos;
@@ -213,6 +222,7 @@ private:
         ++m_pos;
         CMarkup::Element element;
         element.offset = static_cast<std::uint32_t>(tagStart);
+        element.line = LineOf(tagStart);
         element.name = ReadName();
         if (element.name.length == 0) {
             return Fail("expected an element name after '<'");
@@ -316,6 +326,8 @@ private:
     std::u16string_view m_xml;
     std::size_t m_pos = 0;
     std::vector<OpenElement> m_open;
+    std::size_t m_lineCounted = 0;
+    std::uint32_t m_line = 1;
 };
 
 CMarkup::CMarkup(const char16_t* xml) {
@@ -507,7 +519,7 @@ int CMarkupNode::GetLine() const {
     if (!IsValid()) {
         return 0;
     }
-    return m_owner->LineAt(At(m_owner->m_elements, m_index).offset);
+    return static_cast<int>(At(m_owner->m_elements, m_index).line);
 }
 
 } // namespace kit

@@ -95,6 +95,7 @@ private:
         std::uint32_t attributeCount = 0;
         std::int32_t text = -1; // index into m_texts
         std::uint32_t offset = 0;
+        std::uint32_t line = 0; // 1-based, counted once while parsing
     };
     struct Attribute {
         Span name;

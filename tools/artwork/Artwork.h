@@ -36,6 +36,7 @@ void DrawCrest(QPainter& p);
 QImage DrawLoginBackground();
 // The cloaked mage at the login window's left, drawn in window coordinates.
 void DrawMage(QPainter& p);
+// The quill-staff the mage holds, in the mage's coordinates.
 void DrawQuillStaff(QPainter& p);
 QImage DrawPlayFrame();
 // Row colours of the play window's title band, so buttons laid on it blend in.

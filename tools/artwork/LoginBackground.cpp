@@ -47,14 +47,15 @@ QLinearGradient GoldGradient(double top, double bottom) {
 }
 
 void DrawPanel(QPainter& p) {
-    const QPainterPath outer = Chamfered(kPanel, 18);
+    // The chamfers stay small so the close button's whole rectangle is part of the window.
+    const QPainterPath outer = Chamfered(kPanel, 10);
     p.setPen(Qt::NoPen);
     p.setBrush(GoldGradient(kPanel.top(), kPanel.bottom()));
     p.drawPath(outer);
     p.setBrush(QColor(40, 26, 8));
-    p.drawPath(Chamfered(kPanel.adjusted(4, 4, -4, -4), 16));
+    p.drawPath(Chamfered(kPanel.adjusted(4, 4, -4, -4), 8));
 
-    const QPainterPath field = Chamfered(kPanel.adjusted(6, 6, -6, -6), 15);
+    const QPainterPath field = Chamfered(kPanel.adjusted(6, 6, -6, -6), 7);
     QRadialGradient night(QPointF(kBannerCentre, 170), 520);
     night.setColorAt(0, QColor(36, 74, 146));
     night.setColorAt(0.45, QColor(16, 36, 86));
@@ -89,7 +90,7 @@ void DrawPanel(QPainter& p) {
 
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(236, 196, 92, 150), 1));
-    p.drawPath(Chamfered(kPanel.adjusted(11, 11, -11, -11), 12));
+    p.drawPath(Chamfered(kPanel.adjusted(11, 11, -11, -11), 5));
 
     // Gold studs ride the chamfers so the frame reads as forged, not drawn.
     const QPointF corners[] = {kPanel.topLeft() + QPointF(9, 9), kPanel.topRight() + QPointF(-9, 9),

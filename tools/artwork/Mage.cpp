@@ -19,11 +19,9 @@ void Shade(QPainter& p, const QPainterPath& shape, const QBrush& brush) {
     p.restore();
 }
 
-} // namespace
+const QPen kOutline(QColor(4, 8, 22), 1.5);
 
-void DrawMage(QPainter& p) {
-    const QPen outline(QColor(4, 8, 22), 1.5);
-
+void DrawCloak(QPainter& p) {
     // The cloak's lining shows where it billows out behind the figure.
     QPainterPath lining(QPointF(112, 200));
     lining.cubicTo(76, 270, 50, 380, 44, 462);
@@ -34,7 +32,7 @@ void DrawMage(QPainter& p) {
     QLinearGradient liningFill(0, 260, 0, 592);
     liningFill.setColorAt(0, QColor(60, 30, 104));
     liningFill.setColorAt(1, QColor(22, 10, 48));
-    p.setPen(outline);
+    p.setPen(kOutline);
     p.setBrush(liningFill);
     p.drawPath(lining);
 
@@ -84,7 +82,9 @@ void DrawMage(QPainter& p) {
     p.restore();
     p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(hem.translated(0, -4));
+}
 
+void DrawRobe(QPainter& p) {
     // The robe shows between the cloak's gold-trimmed edges.
     QPainterPath robe(QPointF(162, 196));
     robe.cubicTo(172, 300, 198, 460, 218, 590);
@@ -129,9 +129,9 @@ void DrawMage(QPainter& p) {
     p.drawPath(sash);
     p.setBrush(QColor(60, 150, 240));
     p.drawEllipse(QPointF(165, 333), 4.5, 4.5);
+}
 
-    DrawQuillStaff(p);
-
+void DrawArm(QPainter& p) {
     // The sleeve reaches out to the staff.
     QPainterPath sleeve(QPointF(104, 204));
     sleeve.cubicTo(84, 240, 62, 276, 38, 316);
@@ -142,7 +142,7 @@ void DrawMage(QPainter& p) {
     QLinearGradient sleeveFill(40, 0, 140, 0);
     sleeveFill.setColorAt(0, QColor(66, 124, 214));
     sleeveFill.setColorAt(1, QColor(22, 54, 130));
-    p.setPen(outline);
+    p.setPen(kOutline);
     p.setBrush(sleeveFill);
     p.drawPath(sleeve);
     p.setPen(Qt::NoPen);
@@ -151,14 +151,16 @@ void DrawMage(QPainter& p) {
     p.setPen(QPen(kGold, 3.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(40, 318), QPointF(82, 340));
     // The gloved hand closes round the staff.
-    p.setPen(outline);
+    p.setPen(kOutline);
     p.setBrush(QColor(40, 32, 64));
     p.drawRoundedRect(QRectF(45, 298, 21, 25), 7, 7);
     p.setPen(QPen(QColor(96, 86, 128), 1));
     for (double y : {305.0, 311.0, 317.0}) {
         p.drawLine(QPointF(48, y), QPointF(62, y));
     }
+}
 
+void DrawHood(QPainter& p) {
     // Hood and mantle.
     QPainterPath hood(QPointF(186, 70));
     hood.cubicTo(212, 100, 218, 146, 220, 176);
@@ -171,7 +173,7 @@ void DrawMage(QPainter& p) {
     hoodFill.setColorAt(0, QColor(70, 130, 220));
     hoodFill.setColorAt(0.6, QColor(26, 64, 148));
     hoodFill.setColorAt(1, QColor(12, 30, 80));
-    p.setPen(outline);
+    p.setPen(kOutline);
     p.setBrush(hoodFill);
     p.drawPath(hood);
     p.save();
@@ -214,7 +216,9 @@ void DrawMage(QPainter& p) {
     p.setPen(QPen(kGold, 2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(face);
+}
 
+void DrawBeardAndMedallions(QPainter& p) {
     // A long silver beard spills over the mantle.
     QPainterPath beard(QPointF(136, 168));
     beard.cubicTo(150, 178, 176, 178, 190, 168);
@@ -250,6 +254,17 @@ void DrawMage(QPainter& p) {
         p.setBrush(QColor(60, 150, 240));
         p.drawEllipse(at, 3, 3);
     }
+}
+
+} // namespace
+
+void DrawMage(QPainter& p) {
+    DrawCloak(p);
+    DrawRobe(p);
+    DrawQuillStaff(p);
+    DrawArm(p);
+    DrawHood(p);
+    DrawBeardAndMedallions(p);
 }
 
 } // namespace artwork
