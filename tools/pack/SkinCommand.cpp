@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <map>
 #include <ostream>
 
@@ -116,6 +117,13 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// Qt's own notes about the environment (no runtime folder, and the like) are noise for a tool.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "microclient-pack: %s\n", qPrintable(message));
+    }
+}
+
 kit::POINT Centre(const kit::RECT& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
@@ -128,6 +136,7 @@ int Render(const Options& options, std::ostream& err) {
     }
     // Text needs Qt's font machinery, which needs an application object, but never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepQtQuiet);
     int argc = 1;
     char name[] = "microclient-pack";
     char* argv[] = {name, nullptr};
