@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kit/core/WinDefs.h"
+#include "kit/image/PixelBuffer.h"
 #include "kit/string/CDuiString.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace kit {
 struct TImageInfo {
     int nX = 0;
     int nY = 0;
-    std::vector<std::uint32_t> pixels;
+    PixelVector pixels;
     bool bAlpha = false; // any pixel not fully opaque
 };
 

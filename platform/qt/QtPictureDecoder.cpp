@@ -1,5 +1,7 @@
 #include "platform/qt/QtPictureDecoder.h"
 
+#include "platform/qt/PngDecoder.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -17,6 +19,10 @@ constexpr int kMaxPixels = 8192 * 8192;
 std::optional<kit::TImageInfo> QtPictureDecoder::Decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return std::nullopt;
+    }
+    // PNG, the skin's format, goes the fast way; everything else through Qt's readers.
+    if (IsPng(bytes)) {
+        return DecodePng(bytes, kMaxPixels);
     }
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));

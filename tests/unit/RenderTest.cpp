@@ -205,7 +205,7 @@ TEST(PictureMask, OnlyExactlyEqualPixelsBecomeTransparent) {
     image.pixels[1] = 0xFEFF00FF;
     image.pixels[2] = 0x80800080; // half-transparent magenta, premultiplied
     kit::ApplyMask(image, 0xFFFF00FF);
-    EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0, 0xFEFF00FF, 0x80800080}));
+    EXPECT_EQ(image.pixels, (kit::PixelVector{0, 0xFEFF00FF, 0x80800080}));
     EXPECT_TRUE(image.bAlpha);
     kit::ApplyMask(image, 0x80800080);
     EXPECT_EQ(image.pixels[2], 0u);

@@ -1,0 +1,153 @@
+// What it costs to open the skin, build and lay out each window, and paint the login window's
+// first frame (decoding loginBg.png included) and a maximised play window.
+#include "kit/builder/CDialogBuilder.h"
+#include "kit/core/CPaintManagerUI.h"
+#include "kit/image/PixelBuffer.h"
+#include "kit/zip/ZipArchive.h"
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/QtPictureDecoder.h"
+#include "resources/packer/SkinFolder.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::vector<std::uint8_t>& Skin() {
+    static std::vector<std::uint8_t> skin = [] {
+        std::string error;
+        auto packed = PackSkinFolder(MICROCLIENT_SOURCE_DIR "/skin", error);
+        if (!packed) {
+            std::fprintf(stderr, "bench-skin: %s\n", error.c_str());
+            std::exit(1);
+        }
+        return std::move(*packed);
+    }();
+    return skin;
+}
+
+std::vector<std::uint8_t> Layout(const char* name) {
+    kit::ZipArchive archive;
+    std::string error;
+    archive.Open(Skin(), error);
+    return archive.Read(name, error).value_or(std::vector<std::uint8_t>{});
+}
+
+void OpenArchive(benchmark::State& state) {
+    for (auto _ : state) {
+        kit::ZipArchive archive;
+        std::string error;
+        benchmark::DoNotOptimize(archive.Open(Skin(), error));
+    }
+}
+BENCHMARK(OpenArchive);
+
+void BuildLayout(benchmark::State& state, const char* name) {
+    const auto xml = Layout(name);
+    for (auto _ : state) {
+        kit::CPaintManagerUI manager;
+        kit::CDialogBuilder builder;
+        manager.AttachDialog(builder.Create(xml, &manager));
+        benchmark::DoNotOptimize(manager.GetRoot());
+    }
+}
+BENCHMARK_CAPTURE(BuildLayout, login, "login.xml");
+BENCHMARK_CAPTURE(BuildLayout, loginWebWnd, "loginWebWnd.xml");
+BENCHMARK_CAPTURE(BuildLayout, playGameWindow, "playGameWindow.xml");
+
+void LayoutPass(benchmark::State& state) {
+    kit::CPaintManagerUI manager;
+    kit::CDialogBuilder builder;
+    manager.AttachDialog(builder.Create(Layout("playGameWindow.xml"), &manager));
+    manager.SetClientSize({1920, 1050});
+    for (auto _ : state) {
+        manager.NeedUpdate();
+        manager.UpdateLayout();
+    }
+}
+BENCHMARK(LayoutPass);
+
+void DecodeLoginBackground(benchmark::State& state) {
+    kit::ZipArchive archive;
+    std::string error;
+    archive.Open(Skin(), error);
+    const auto png = archive.Read("loginBg.png", error).value_or(std::vector<std::uint8_t>{});
+    qtplatform::QtPictureDecoder decoder;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decoder.Decode(png));
+    }
+}
+BENCHMARK(DecodeLoginBackground)->Unit(benchmark::kMillisecond);
+
+void InflateLoginBackground(benchmark::State& state) {
+    kit::ZipArchive archive;
+    std::string error;
+    archive.Open(Skin(), error);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(archive.Read("loginBg.png", error));
+    }
+}
+BENCHMARK(InflateLoginBackground)->Unit(benchmark::kMillisecond);
+
+// A window's first frame: build, decode its pictures, paint into a fresh image.
+void FirstFrame(benchmark::State& state, const char* name, int cx, int cy) {
+    qtplatform::QtPictureDecoder decoder;
+    kit::SetPictureDecoder(&decoder);
+    kit::CPaintManagerUI::SetResourceZip(Skin());
+    const auto xml = Layout(name);
+    for (auto _ : state) {
+        kit::CPaintManagerUI manager;
+        kit::CDialogBuilder builder;
+        manager.AttachDialog(builder.Create(xml, &manager));
+        manager.SetClientSize({cx, cy});
+        // The frame lives in the same kind of memory a window's frame does.
+        kit::PixelVector frame(static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy));
+        QImage image(reinterpret_cast<uchar*>(frame.data()), cx, cy, cx * 4,
+                     QImage::Format_ARGB32_Premultiplied);
+        qtplatform::QtPainter painter(image);
+        manager.Paint(painter, {0, 0, cx, cy});
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    kit::CPaintManagerUI::ReleaseResourceZip();
+    kit::SetPictureDecoder(nullptr);
+}
+BENCHMARK_CAPTURE(FirstFrame, login_997x595, "login.xml", 997, 595)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstFrame, play_1920x1050, "playGameWindow.xml", 1920, 1050)
+    ->Unit(benchmark::kMillisecond);
+
+// Later frames reuse the decoded pictures.
+void Repaint(benchmark::State& state, const char* name, int cx, int cy) {
+    qtplatform::QtPictureDecoder decoder;
+    kit::SetPictureDecoder(&decoder);
+    kit::CPaintManagerUI::SetResourceZip(Skin());
+    kit::CPaintManagerUI manager;
+    kit::CDialogBuilder builder;
+    manager.AttachDialog(builder.Create(Layout(name), &manager));
+    manager.SetClientSize({cx, cy});
+    QImage image(cx, cy, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        qtplatform::QtPainter painter(image);
+        manager.Paint(painter, {0, 0, cx, cy});
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    kit::CPaintManagerUI::ReleaseResourceZip();
+    kit::SetPictureDecoder(nullptr);
+}
+BENCHMARK_CAPTURE(Repaint, login_997x595, "login.xml", 997, 595)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Repaint, play_1920x1050, "playGameWindow.xml", 1920, 1050)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
