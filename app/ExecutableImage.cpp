@@ -136,7 +136,9 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
             if (!first) {
                 return std::nullopt;
             }
-            shnum = Fields(*first, data == 2).Get(layout.shSize, layout.offWidth);
+            // The first entry, which holds the count, is part of the table whatever it says.
+            shnum = std::max<std::uint64_t>(
+                1, Fields(*first, data == 2).Get(layout.shSize, layout.offWidth));
         }
         const auto table = ReadTable(image, shoff, shnum, shentsize);
         if (!table) {
@@ -214,6 +216,32 @@ std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
     }
     const Fields entry(last, false);
     return entry.Get(20, 4) + entry.Get(16, 4);
+}
+
+std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image) {
+    std::array<std::uint8_t, 0x40> dos{};
+    if (!image.Read(0, dos) || dos[0] != 'M' || dos[1] != 'Z') {
+        return std::nullopt;
+    }
+    const std::uint64_t signature = Fields(dos, false).Get(0x3C, 4);
+    std::array<std::uint8_t, 24> fileHeader{};
+    if (!image.Read(signature, fileHeader) || std::memcmp(fileHeader.data(), "PE\0\0", 4) != 0) {
+        return std::nullopt;
+    }
+    const Fields header(fileHeader, false);
+    const std::uint64_t sections = header.Get(6, 2);
+    const std::uint64_t table = signature + 24 + header.Get(20, 2);
+    const auto entries = ReadTable(image, table, sections, 40);
+    if (!entries) {
+        return std::nullopt;
+    }
+    std::uint64_t end = table + sections * 40;
+    const Fields fields(*entries, false);
+    for (std::uint64_t i = 0; i < sections; ++i) {
+        const std::size_t base = static_cast<std::size_t>(i * 40);
+        end = std::max(end, fields.Get(base + 20, 4) + fields.Get(base + 16, 4));
+    }
+    return end;
 }
 
 std::optional<std::uint64_t> ImageEnd(const ByteSource& image) {

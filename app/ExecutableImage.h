@@ -44,5 +44,9 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image);
 // PE: the raw data end of the last entry of the section table, after a 32-bit optional header.
 std::optional<std::uint64_t> PeImageEnd(const ByteSource& image);
 
+// PE: the furthest end of the headers and of any section's raw data, with the optional header's
+// real size. Writers check the trailer offset against it before cutting a file.
+std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image);
+
 // Either of the above by the image's magic; nothing for unknown, corrupt or truncated headers.
 std::optional<std::uint64_t> ImageEnd(const ByteSource& image);

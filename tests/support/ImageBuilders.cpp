@@ -79,6 +79,7 @@ std::vector<std::uint8_t> BuildPe(const std::vector<PeSection>& sections, std::u
     w.Put(0x3C, signatureOffset, 4);
     std::memcpy(bytes.data() + signatureOffset, "PE\0\0", 4);
     w.Put(signatureOffset + 6, sections.size(), 2);
+    w.Put(signatureOffset + 20, 224, 2); // a 32-bit optional header
     const std::uint64_t table = signatureOffset + 248;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         w.Put(table + 40 * i + 16, sections[i].rawSize, 4);

@@ -10,6 +10,7 @@ import json
 import os
 import shutil
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -310,6 +311,34 @@ class LinksCommandTest(unittest.TestCase):
                 self.assertEqual(result.returncode, EXIT_FAILURE)
                 self.assertIn(str(MAX_TRAILER_BYTES), text(result.stderr))
                 self.assertEqual(self.snapshot(self.exe), before)
+
+    def test_a_pe_image_whose_last_entry_is_not_its_end_is_not_cut(self):
+        # Two sections; the last table entry has no raw data, so it does not mark the image's end.
+        image = bytearray(0x800)
+        image[0:2] = b"MZ"
+        struct.pack_into("<I", image, 0x3C, 0x80)
+        image[0x80:0x84] = b"PE\0\0"
+        struct.pack_into("<HH", image, 0x86, 2, 0)
+        struct.pack_into("<H", image, 0x94, 224)
+        struct.pack_into("<II", image, 0x178 + 16, 0x200, 0x400)
+        path = os.path.join(self.folder, "game.exe")
+        with open(path, "wb") as file:
+            file.write(image)
+        before = self.snapshot(path)
+        for command in (["set", path, "a|b"], ["clear", path]):
+            with self.subTest(command=command[0]):
+                result = run("links", *command)
+                self.assertEqual(result.returncode, EXIT_FAILURE)
+                self.assertIn("refusing to cut it", text(result.stderr))
+                self.assertEqual(self.snapshot(path), before)
+
+    def test_a_link_to_the_executable_rewrites_the_executable(self):
+        link = os.path.join(self.folder, "launcher-link")
+        os.symlink(self.exe, link)
+        self.change("set", link, "A|B")
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(self.show(self.exe)["entries"], ["A", "B"])
+        self.assertEqual(stat.S_IMODE(os.stat(self.exe).st_mode), 0o751)
 
     def test_files_that_are_not_executables_are_left_alone(self):
         def write(name, data):

@@ -127,6 +127,15 @@ TEST(ExecutableImage, PeEndsWhereTheLastTableEntryEnds) {
     }
 }
 
+TEST(ExecutableImage, PeDataEndCoversEverySectionAndTheRealTable) {
+    // The last entry holds no raw data: the trailer rule says 0, the data runs to 0x600.
+    const auto image = BuildPe({{0x200, 0x400}, {0, 0}}, 0x800);
+    EXPECT_EQ(EndOf(image), 0u);
+    EXPECT_EQ(PeImageDataEnd(MemoryBytes(image)), 0x600u);
+    EXPECT_EQ(PeImageDataEnd(MemoryBytes(BuildPe({}, 0x400))), 0x80u + 248);
+    EXPECT_FALSE(PeImageDataEnd(MemoryBytes(std::vector<std::uint8_t>{'M', 'Z'})));
+}
+
 TEST(ExecutableImage, PeWithBadSignatureOffsetGivesNoEnd) {
     auto image = BuildPe({{0x100, 0x200}}, 0x400);
     image[0x3C] = 0xF0;

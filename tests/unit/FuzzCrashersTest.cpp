@@ -24,8 +24,9 @@ constexpr std::array<std::uint8_t, 128> kElfWithEmptyExtendedSectionCount = {
 
 } // namespace
 
-TEST(FuzzCrashers, ElfSectionTableExtendedToNoEntriesEndsAtTheTable) {
-    EXPECT_EQ(ImageEnd(MemoryBytes(kElfWithEmptyExtendedSectionCount)), 64u);
+// The entry that holds the extended count belongs to the table, so the image ends after it.
+TEST(FuzzCrashers, ElfSectionTableExtendedToNoEntriesEndsAfterItsFirstEntry) {
+    EXPECT_EQ(ImageEnd(MemoryBytes(kElfWithEmptyExtendedSectionCount)), 128u);
 }
 
 TEST(FuzzCrashers, EmptyReadOfMemoryBytesSucceedsWithoutTouchingMemory) {

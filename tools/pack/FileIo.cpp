@@ -146,6 +146,7 @@ bool ReplaceFileTail(const std::string& path, std::uint64_t keep, const std::str
     if (!WriteAll(temporary.Descriptor(), reinterpret_cast<const std::uint8_t*>(tail.data()),
                   tail.size()) ||
         fchmod(temporary.Descriptor(), info.st_mode & 07777) != 0 ||
+        (fchown(temporary.Descriptor(), info.st_uid, info.st_gid) != 0 && errno != EPERM) ||
         fsync(temporary.Descriptor()) != 0) {
         error = temporary.Path() + ": cannot write: " + SystemError();
         return false;

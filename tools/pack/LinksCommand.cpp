@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -63,19 +64,46 @@ int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// Cutting a PE image whose last table entry is not its end would lose section data.
+bool ImageKeepsItsData(const std::string& path, std::uint64_t offset, std::ostream& err) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        err << "microclient-pack: " << path << ": cannot open: " << std::strerror(errno) << "\n";
+        return false;
+    }
+    const FileBytes bytes(file.get());
+    const auto dataEnd = PeImageDataEnd(bytes);
+    if (dataEnd && *dataEnd > offset) {
+        err << "microclient-pack: " << path << ": its image data runs to offset " << *dataEnd
+            << ", past where its trailer would start (" << offset << "); refusing to cut it\n";
+        return false;
+    }
+    return true;
+}
+
 int Replace(const std::string& path, const std::string& text, std::ostream& err) {
     if (text.size() > kMaxLinkTrailerBytes) {
         err << "microclient-pack: the link text is " << text.size()
             << " bytes; a trailer holds at most " << kMaxLinkTrailerBytes << "\n";
         return kExitFailure;
     }
+    // A link is followed to the executable it names, which is what gets rewritten.
+    std::error_code ec;
+    const std::string target = std::filesystem::canonical(path, ec).string();
+    if (ec) {
+        err << "microclient-pack: " << path << ": " << ec.message() << "\n";
+        return kExitFailure;
+    }
     std::uint64_t offset = 0;
     std::string existing;
-    if (!ReadTrailer(path, offset, existing, err)) {
+    if (!ReadTrailer(target, offset, existing, err)) {
+        return kExitFailure;
+    }
+    if (!ImageKeepsItsData(target, offset, err)) {
         return kExitFailure;
     }
     std::string error;
-    if (!ReplaceFileTail(path, offset, text, error)) {
+    if (!ReplaceFileTail(target, offset, text, error)) {
         err << "microclient-pack: " << error << "\n";
         return kExitFailure;
     }
