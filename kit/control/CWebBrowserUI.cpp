@@ -34,8 +34,10 @@ void CWebBrowserUI::Refresh2(int level) {
 }
 
 void CWebBrowserUI::SetPos(const RECT& rc) {
+    // A browser made during this call was already given its place.
+    const bool existed = m_browser != nullptr;
     CActiveXUI::SetPos(rc);
-    if (m_browser) {
+    if (existed) {
         m_browser->SetPos(m_rcItem);
     }
 }

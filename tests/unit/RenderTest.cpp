@@ -3,8 +3,11 @@
 #include "kit/image/PictureLoader.h"
 #include "kit/platform/PictureDecoder.h"
 #include "kit/render/RenderContext.h"
+#include "resources/packer/ZipWriter.h"
 #include "support/RecordingPainter.h"
 #include "support/SkinFiles.h"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +18,9 @@ namespace {
 // Decodes any bytes into a 4x2 picture, except that it can be told to fail.
 class FakeDecoder final : public kit::IPictureDecoder {
 public:
-    std::optional<kit::TImageInfo> Decode(std::span<const std::uint8_t>) override {
+    std::optional<kit::TImageInfo> Decode(std::span<const std::uint8_t> bytes) override {
         ++calls;
+        decoded.assign(bytes.begin(), bytes.end());
         if (failing) {
             return std::nullopt;
         }
@@ -26,6 +30,7 @@ public:
     }
     int calls = 0;
     bool failing = false;
+    std::string decoded;
 };
 
 class RenderTest : public testing::Test {
@@ -147,6 +152,33 @@ TEST_F(RenderTest, UndecodablePictureIsRetriedAndTheFirstMaskStays) {
     EXPECT_EQ(images[0].image->pixels[0], 0xFF102030u);
     EXPECT_EQ(images[0].image->pixels[1], 0u);
     EXPECT_TRUE(images[0].blend);
+}
+
+TEST_F(RenderTest, ArchiveMembersComeBeforeLooseFiles) {
+    const std::string name = "lookup-test-" + std::to_string(::getpid()) + ".png";
+    { std::ofstream(name) << "from the folder"; }
+    ZipWriter writer;
+    writer.Add(name.substr(0, 6) + "-TEST-" + name.substr(12), Bytes("from the archive"));
+    std::string error;
+    const auto zip = writer.Write(error);
+    ASSERT_TRUE(zip) << error;
+    ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(*zip));
+    Load("<Window><Container bkimage=\"" + name + "\"/></Window>", 4, 4);
+    EXPECT_EQ(PaintAll().size(), 1u);
+    EXPECT_EQ(decoder.decoded, "from the archive") << "found without regard to letter case";
+    kit::CPaintManagerUI::ReleaseResourceZip();
+
+    kit::CPaintManagerUI other;
+    kit::CDialogBuilder builder;
+    other.AttachDialog(
+        builder.Create(Bytes("<Window><Container bkimage=\"" + name + "\"/></Window>"), &other));
+    other.SetClientSize({4, 4});
+    RecordingPainter painter;
+    other.Paint(painter, {0, 0, 4, 4});
+    std::remove(name.c_str());
+    EXPECT_EQ(painter.images.size(), 1u);
+    EXPECT_EQ(decoder.decoded, "from the folder")
+        << "without an archive member the folder is asked";
 }
 
 TEST_F(RenderTest, ButtonsDrawTheirStatePictureOrFallBackToNormal) {

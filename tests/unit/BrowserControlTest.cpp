@@ -1,0 +1,135 @@
+#include "kit/builder/CDialogBuilder.h"
+#include "kit/control/CWebBrowserUI.h"
+#include "kit/core/CPaintManagerUI.h"
+#include "support/SkinFiles.h"
+
+#include <gtest/gtest.h>
+
+using kit::RECT;
+
+namespace {
+
+// A browser host that makes browsers which only record what they are told.
+class RecordingHost final : public kit::IBrowserHost {
+public:
+    struct Log {
+        std::vector<std::string> calls;
+    };
+
+    class Browser final : public kit::IBrowser {
+    public:
+        explicit Browser(Log& log) : m_log(log) {}
+        void Navigate(const kit::CDuiString& url) override {
+            m_log.calls.push_back("navigate " + url.ToUtf8());
+        }
+        void SetPos(const RECT& rc) override {
+            m_log.calls.push_back("pos " + std::to_string(rc.left) + "," + std::to_string(rc.top) +
+                                  "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom));
+        }
+        void SetVisible(bool visible) override { m_log.calls.push_back(visible ? "show" : "hide"); }
+        void Refresh(int level) override {
+            m_log.calls.push_back("refresh " + std::to_string(level));
+        }
+        kit::CDuiString GetTitle() const override { return {}; }
+
+    private:
+        Log& m_log;
+    };
+
+    std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND, const kit::CDuiString& clsid,
+                                                 kit::CWebBrowserUI&) override {
+        ++attempts;
+        log.calls.push_back("create " + clsid.ToUtf8());
+        if (refuse) {
+            return nullptr;
+        }
+        return std::make_unique<Browser>(log);
+    }
+
+    Log log;
+    int attempts = 0;
+    bool refuse = false;
+};
+
+class BrowserControlTest : public testing::Test {
+protected:
+    void SetUp() override { kit::SetBrowserHost(&host); }
+    void TearDown() override { kit::SetBrowserHost(nullptr); }
+
+    kit::CWebBrowserUI* Load(std::string_view xml) {
+        kit::CDialogBuilder builder;
+        auto root = builder.Create(Bytes(xml), &manager);
+        EXPECT_TRUE(root) << builder.GetLastError();
+        manager.AttachDialog(std::move(root));
+        return dynamic_cast<kit::CWebBrowserUI*>(manager.FindControl(u"WebBrowser"));
+    }
+
+    RecordingHost host;
+    kit::CPaintManagerUI manager;
+};
+
+} // namespace
+
+TEST_F(BrowserControlTest, CreatedAtTheFirstLayoutPassThenOpensBlankAndTheHomePage) {
+    const auto layout = ReadSkinFile("loginWebWnd.xml");
+    auto* browser = Load(std::string(layout.begin(), layout.end()));
+    ASSERT_NE(browser, nullptr);
+    browser->SetHomePage(kit::CDuiString(u"http://127.0.0.1:47810/client/login.shtml"));
+    EXPECT_TRUE(host.log.calls.empty()) << "nothing before the first positioning";
+    manager.SetClientSize({576, 355});
+    manager.UpdateLayout();
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{
+                                  "create {8856F961-340A-11D0-A96B-00C04FD705A2}",
+                                  "pos 0,0,576,355",
+                                  "show",
+                                  "navigate about:blank",
+                                  "navigate http://127.0.0.1:47810/client/login.shtml",
+                              }));
+    // Later passes only move it.
+    host.log.calls.clear();
+    manager.SetClientSize({600, 400});
+    manager.UpdateLayout();
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{"pos 0,0,600,400"}));
+    browser->Refresh2(3);
+    EXPECT_EQ(host.log.calls.back(), "refresh 3");
+    EXPECT_EQ(host.attempts, 1);
+}
+
+TEST_F(BrowserControlTest, WithoutAHomePageOrAutomaticNavigationNothingIsOpened) {
+    for (const char* xml :
+         {R"(<Window><WebBrowser name="WebBrowser" autonavi="true"/></Window>)",
+          R"(<Window><WebBrowser name="WebBrowser" homepage="http://a.test/"/></Window>)"}) {
+        host.log.calls.clear();
+        kit::CPaintManagerUI window;
+        kit::CDialogBuilder builder;
+        window.AttachDialog(builder.Create(Bytes(xml), &window));
+        window.SetClientSize({10, 10});
+        window.UpdateLayout();
+        for (const auto& call : host.log.calls) {
+            EXPECT_FALSE(call.starts_with("navigate")) << xml << ": " << call;
+        }
+    }
+}
+
+TEST_F(BrowserControlTest, CreationIsTriedOnceAndAFailureLeavesTheControlEmpty) {
+    host.refuse = true;
+    auto* browser = Load(
+        R"(<Window><WebBrowser name="WebBrowser" clsid="Nope.Nothing" autonavi="true"/></Window>)");
+    browser->SetHomePage(kit::CDuiString(u"http://a.test/"));
+    for (int size = 10; size < 40; size += 10) {
+        manager.SetClientSize({size, size});
+        manager.UpdateLayout();
+    }
+    EXPECT_EQ(host.attempts, 1);
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{"create Nope.Nothing"}));
+    EXPECT_EQ(browser->GetBrowser(), nullptr);
+    browser->Refresh2(3); // nothing to refresh, and no harm
+}
+
+TEST_F(BrowserControlTest, EventHandlerIgnoresNullAndRepeats) {
+    auto* browser = Load(R"(<Window><WebBrowser name="WebBrowser"/></Window>)");
+    auto* handler = reinterpret_cast<kit::CWebBrowserEventHandler*>(&host);
+    browser->SetWebBrowserEventHandler(handler);
+    browser->SetWebBrowserEventHandler(nullptr);
+    EXPECT_EQ(browser->GetWebBrowserEventHandler(), handler);
+}
