@@ -1,10 +1,22 @@
-// Entry point of the launcher.
+// Entry point of the launcher: configuration, the login window, the run loop, shutdown.
 #include "app/ClientConfig.h"
 #include "app/CompiledResources.h"
 #include "app/ConfigReader.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "kit/platform/Platform.h"
+#include "login/CMicroClientLogin.h"
+
+#include <cstdio>
+
+namespace {
+
+// Popup, visible, clipping, border, dialog frame and system menu; the kit drops the caption.
+constexpr kit::UINT kLoginWindowStyle = 0x96C80000;
+
+} // namespace
 
 int main() {
+    const std::unique_ptr<kit::PlatformSession> platform = kit::StartPlatform();
     static const kit::ResourceModule module(CompiledResourceEntries());
     kit::CPaintManagerUI::SetInstance(&module);
     kit::CPaintManagerUI::SetResourceDll(&module);
@@ -12,5 +24,24 @@ int main() {
     kit::CMarkup document;
     LoadConfigResource(document, kConfigResourceId);
     ReadClientConfig(document, *GetClientConfig());
+
+    CMicroClientLogin* login = GetLoginWindow();
+    if (login == nullptr) {
+        return -1;
+    }
+    const std::unique_ptr<kit::NamedLock> instance =
+        kit::OpenNamedLock(GetClientConfig()->clientName);
+
+    if (login->Create(nullptr, kit::CDuiString(u"wd"), kLoginWindowStyle, 0, 0, 0, 0, 0) ==
+        nullptr) {
+        // Without a window nothing would ever end the loop: say so and stop.
+        std::fprintf(
+            stderr,
+            "microclient: the login window could not be created (is a display available?)\n");
+        return 2;
+    }
+    login->CenterWindow();
+    kit::GetWindowSystem()->ShowWindow(login->GetHWND(), kit::SW_SHOWNORMAL);
+    kit::CPaintManagerUI::MessageLoop();
     return 0;
 }

@@ -65,7 +65,7 @@ const char16_t* SitePayUrl() { return u\"@pay@\"; }
     ${gen}/CompiledResources.cpp
     ${gen}/BuildSettings.cpp)
   set_source_files_properties(${gen}/CompiledResources.cpp PROPERTIES OBJECT_DEPENDS "${files}")
-  target_link_libraries(${target} PRIVATE microclient_launcher microclient_platform_qt microclient_warnings)
+  target_link_libraries(${target} PRIVATE microclient_login microclient_platform_qt microclient_warnings)
 
   if(DEFINED ARG_LINKS)
     add_dependencies(${target} microclient-pack)

@@ -1,6 +1,7 @@
 #include "kit/core/CPaintManagerUI.h"
 
 #include "kit/image/PictureLoader.h"
+#include "kit/platform/WindowSystem.h"
 #include "kit/render/RenderContext.h"
 #include "kit/zip/ZipArchive.h"
 
@@ -59,6 +60,11 @@ const ZipArchive* CPaintManagerUI::GetResourceZip() {
 
 void CPaintManagerUI::ReleaseResourceZip() {
     g_resourceZip.reset();
+}
+
+int CPaintManagerUI::MessageLoop() {
+    IWindowSystem* system = GetWindowSystem();
+    return system != nullptr ? system->RunMessageLoop() : 0;
 }
 
 bool CPaintManagerUI::AttachDialog(std::unique_ptr<CControlUI> root) {

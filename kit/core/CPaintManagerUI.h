@@ -35,6 +35,8 @@ public:
     static bool SetResourceZip(std::span<const std::uint8_t> bytes);
     static const ZipArchive* GetResourceZip();
     static void ReleaseResourceZip();
+    // Runs the platform's message loop until the quit message; answers its exit code.
+    static int MessageLoop();
 
     void Init(HWND window) { m_hWndPaint = window; }
     HWND GetPaintWindow() const { return m_hWndPaint; }

@@ -296,8 +296,16 @@ class LinksCommandTest(unittest.TestCase):
 
     def test_launcher_still_runs_with_a_new_trailer(self):
         self.change("set", self.exe, "http://127.0.0.1:1/login|http://127.0.0.1:1/service")
-        result = subprocess.run([self.exe], capture_output=True, timeout=60)
-        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+        # No display needed: the offscreen platform lets the launcher start and wait for input.
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder)
+        launcher = subprocess.Popen([self.exe], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        try:
+            with self.assertRaises(subprocess.TimeoutExpired, msg="the launcher ended by itself"):
+                launcher.wait(timeout=3)
+        finally:
+            launcher.kill()
+            out, err = launcher.communicate()
+        self.assertEqual((out, err), (b"", b""))
 
     def test_text_over_256_bytes_is_refused(self):
         cases = [

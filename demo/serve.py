@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Serves the demo publisher site on the loopback interface.
+
+usage: serve.py [--port PORT] [--log FILE] [--root FOLDER]
+"""
+
+import argparse
+import http.server
+import os
+import signal
+import sys
+import threading
+import urllib.parse
+from functools import partial
+from pathlib import Path
+
+SITE = Path(__file__).resolve().parent / "site"
+TEXT_TYPES = ("text/html", "text/css", "text/javascript", "text/plain")
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    """Files of one folder, nothing outside it, no directory listings, a request log on demand."""
+
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        ".shtml": "text/html",
+        ".htm": "text/html",
+        ".js": "text/javascript",
+    }
+
+    def __init__(self, *args, root, log, **kwargs):
+        self.root = root
+        self.log = log
+        super().__init__(*args, directory=str(root), **kwargs)
+
+    def send_head(self):
+        # translate_path already drops ".." segments; a request that names them, carries a NUL or
+        # resolves (through a link) to somewhere outside the site is refused outright anyway.
+        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        path = urllib.parse.unquote(path, errors="surrogatepass")
+        if "\0" in path or ".." in path.replace("\\", "/").split("/"):
+            self.send_error(403, "Path outside the site")
+            return None
+        try:
+            resolved = Path(self.translate_path(self.path)).resolve()
+        except (OSError, ValueError):
+            self.send_error(404, "No such page")
+            return None
+        if resolved != self.root and self.root not in resolved.parents:
+            self.send_error(403, "Path outside the site")
+            return None
+        return super().send_head()
+
+    def list_directory(self, path):
+        self.send_error(404, "No such page")
+        return None
+
+    def guess_type(self, path):
+        kind = super().guess_type(path)
+        return f"{kind}; charset=utf-8" if kind in TEXT_TYPES else kind
+
+    def log_request(self, code="-", size="-"):
+        if self.log is not None and self.command:
+            self.log.write(f"{self.command} {self.path}")
+
+    def log_message(self, format, *args):
+        # Status and error lines of ordinary requests are not worth printing: the server is quiet.
+        pass
+
+
+class RequestLog:
+    """Appends one line per request; handlers run on their own threads."""
+
+    def __init__(self, path):
+        self.file = open(path, "a", encoding="utf-8", errors="backslashreplace")
+        self.lock = threading.Lock()
+
+    def write(self, line):
+        with self.lock:
+            self.file.write(line.replace("\n", "\\n") + "\n")
+            self.file.flush()
+
+
+class SiteServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    block_on_close = False
+
+    def handle_error(self, request, client_address):
+        error = sys.exc_info()[1]
+        if isinstance(error, (BrokenPipeError, ConnectionResetError)):
+            return  # the client went away; nothing to report
+        print(f"serve.py: request from {client_address[0]} failed: {error!r}", file=sys.stderr)
+
+
+def stop(signum, frame):
+    raise KeyboardInterrupt
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serves the demo publisher site on 127.0.0.1.")
+    parser.add_argument("--port", type=int, default=47810, help="port to listen on (default 47810)")
+    parser.add_argument("--log", metavar="FILE", help="append each request line to FILE")
+    parser.add_argument("--root", metavar="FOLDER", default=str(SITE), help="folder to serve")
+    options = parser.parse_args()
+
+    root = Path(options.root).resolve()
+    if not root.is_dir():
+        sys.exit(f"serve.py: site folder {options.root} does not exist")
+    if not 0 <= options.port <= 65535:
+        sys.exit(f"serve.py: port {options.port} is out of range")
+    try:
+        log = RequestLog(options.log) if options.log else None
+    except OSError as error:
+        sys.exit(f"serve.py: cannot open request log {options.log}: {error.strerror}")
+    try:
+        server = SiteServer(("127.0.0.1", options.port), partial(SiteHandler, root=root, log=log))
+    except OSError as error:
+        sys.exit(f"serve.py: cannot listen on 127.0.0.1:{options.port}: {error.strerror}")
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()

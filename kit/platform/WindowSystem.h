@@ -1,0 +1,74 @@
+// Native windows, as the platform makes them for the kit.
+#pragma once
+
+#include "kit/core/UIDefs.h"
+#include "kit/platform/Painter.h"
+#include "kit/window/WinMessages.h"
+
+#include <span>
+#include <vector>
+
+namespace kit {
+
+// What a native window reports to the kit object behind it.
+class IWindowReceiver {
+public:
+    // The window's handle, given before its first message.
+    virtual void OnNativeCreated(HWND window) = 0;
+    // Every message of the window; WM_NCDESTROY is the last.
+    virtual LRESULT OnNativeMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) = 0;
+    // Paint the rectangle of the client area with this painter.
+    virtual void OnNativePaint(IPainter& painter, const RECT& rcPaint) = 0;
+
+protected:
+    ~IWindowReceiver() = default;
+};
+
+class IWindowSystem {
+public:
+    virtual ~IWindowSystem() = default;
+
+    // A native window for the receiver; WM_CREATE reaches the receiver before this returns. Null
+    // when no window can be made, or when the receiver refuses WM_CREATE (answers -1).
+    virtual HWND CreateNativeWindow(IWindowReceiver& receiver, HWND owner, const CDuiString& title,
+                                    UINT style, UINT exStyle, const RECT& rc) = 0;
+    // Destroys the windows it owns first, then the window: WM_DESTROY, then WM_NCDESTROY.
+    virtual void DestroyWindow(HWND window) = 0;
+    virtual bool IsWindow(HWND window) const = 0;
+
+    virtual void ShowWindow(HWND window, int nCmdShow) = 0;
+    virtual bool IsVisible(HWND window) const = 0;
+    virtual bool IsIconic(HWND window) const = 0;
+    virtual bool IsZoomed(HWND window) const = 0;
+
+    // The outer rectangle in screen coordinates (these windows have no frame: the client area).
+    virtual RECT GetWindowRect(HWND window) const = 0;
+    // Moves and sizes the window; a negative size keeps the current one. Raises it when asked.
+    virtual void SetWindowPos(HWND window, int x, int y, int cx, int cy, bool raise, bool show) = 0;
+    // The work area of the monitor nearest the window (without panels).
+    virtual RECT GetWorkArea(HWND window) const = 0;
+    virtual void SetWindowText(HWND window, const CDuiString& text) = 0;
+    virtual void SetIcon(HWND window, std::span<const std::uint8_t> picture) = 0;
+
+    // Painting: per-pixel alpha shaping, colour keys, corner regions, repaint requests.
+    virtual void SetLayered(HWND window, bool layered) = 0;
+    virtual void SetColorKey(HWND window, std::uint32_t rgb) = 0;
+    virtual void SetRegion(HWND window, const std::vector<RECT>& bands) = 0;
+    virtual void Invalidate(HWND window, const RECT& rc) = 0;
+    virtual void SetCursor(HWND window, Cursor cursor) = 0;
+
+    // The user drags the window by its caption or resizes it by an edge (a hit-test code).
+    virtual void BeginMove(HWND window) = 0;
+    virtual void BeginResize(HWND window, int hitTest) = 0;
+
+    // Messages and the loop.
+    virtual void PostMessage(HWND window, UINT uMsg, WPARAM wParam, LPARAM lParam) = 0;
+    virtual int RunMessageLoop() = 0;
+    virtual void PostQuitMessage(int exitCode) = 0;
+};
+
+// The platform installs its window system at start-up.
+void SetWindowSystem(IWindowSystem* system);
+IWindowSystem* GetWindowSystem();
+
+} // namespace kit

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# A virtual X desktop for window tests and the headless demo: Xvfb (1920x1080x24, no TCP),
+# openbox as window manager and, with --tray, trayer as system-tray host.
+#
+#   eval "$(scripts/virtual-desktop.sh start [--tray])"   # sets DISPLAY to the new desktop
+#   scripts/virtual-desktop.sh stop [:N]                  # ends it (default: $DISPLAY)
+set -euo pipefail
+
+state=${XDG_RUNTIME_DIR:-/tmp}
+
+usage() {
+  echo "usage: virtual-desktop.sh start [--tray] | stop [:N]" >&2
+  exit 2
+}
+
+fail() {
+  echo "virtual-desktop: $*" >&2
+  exit 1
+}
+
+# Polls a command for up to ten seconds.
+wait_until() {
+  for _ in $(seq 100); do
+    if "$@" >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+alive() {
+  kill -0 "$1" 2>/dev/null
+}
+
+# The pid in a file only counts while it still names the program we started: pids get reused.
+recorded_pid() {
+  local file=$1 program=$2 pid
+  pid=$(cat "$file" 2>/dev/null) || return 1
+  [[ $pid =~ ^[0-9]+$ ]] || return 1
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$program" ] || return 1
+  echo "$pid"
+}
+
+end_process() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    alive "$pid" || return 0
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+stop_desktop() {
+  local dir=$1 pid
+  for program in trayer openbox Xvfb; do
+    if pid=$(recorded_pid "$dir/$program.pid" "$program"); then
+      end_process "$pid"
+    fi
+  done
+  rm -rf "$dir"
+}
+
+window_manager_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
+
+tray_ready() {
+  python3 - <<'PY'
+import ctypes, ctypes.util, os, sys
+x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XGetSelectionOwner.restype = ctypes.c_ulong
+x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(os.environ["DISPLAY"].encode())
+if not display:
+    sys.exit(1)
+owner = x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0))
+x11.XCloseDisplay(display)
+sys.exit(0 if owner else 1)
+PY
+}
+
+start() {
+  local tray=no
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --tray) tray=yes ;;
+      *) usage ;;
+    esac
+    shift
+  done
+  for program in Xvfb openbox xdpyinfo xprop python3; do
+    command -v "$program" >/dev/null || fail "$program is not installed (scripts/install-deps.sh installs it)"
+  done
+  if [ $tray = yes ]; then
+    command -v trayer >/dev/null || fail "trayer is not installed (scripts/install-deps.sh installs it)"
+  fi
+  [ -d "$state" ] || fail "folder $state for the desktop's pid files does not exist"
+
+  local dir pid number
+  dir=$(mktemp -d "$state/microclient-desktop.XXXXXX")
+  trap 'stop_desktop "$dir"' ERR
+
+  # Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts clients.
+  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
+    3>"$dir/display" </dev/null >"$dir/Xvfb.log" 2>&1 &
+  pid=$!
+  echo "$pid" >"$dir/Xvfb.pid"
+  if ! wait_until grep -q . "$dir/display"; then
+    stop_desktop "$dir"
+    fail "Xvfb did not start: $(tail -n 3 "$dir/Xvfb.log" 2>/dev/null)"
+  fi
+  number=$(head -n 1 "$dir/display")
+  export DISPLAY=:$number
+  # A desktop that ended without stop leaves its folder behind; this display number is ours now.
+  rm -rf "$state/microclient-desktop-$number"
+  mv "$dir" "$state/microclient-desktop-$number"
+  dir=$state/microclient-desktop-$number
+  if ! wait_until xdpyinfo; then
+    stop_desktop "$dir"
+    fail "display $DISPLAY does not answer: $(tail -n 3 "$dir/Xvfb.log" 2>/dev/null)"
+  fi
+
+  setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
+  echo $! >"$dir/openbox.pid"
+  if ! wait_until window_manager_ready; then
+    stop_desktop "$dir"
+    fail "openbox did not take over $DISPLAY"
+  fi
+
+  if [ $tray = yes ]; then
+    setsid trayer --edge bottom --align right --widthtype request --height 28 --SetDockType true \
+      --SetPartialStrut true --transparent false --tint 0x203060 </dev/null >"$dir/trayer.log" 2>&1 &
+    echo $! >"$dir/trayer.pid"
+    if ! wait_until tray_ready; then
+      stop_desktop "$dir"
+      fail "trayer did not become the tray host of $DISPLAY"
+    fi
+  fi
+  trap - ERR
+  echo "export DISPLAY=$DISPLAY"
+}
+
+stop() {
+  [ $# -le 1 ] || usage
+  local display=${1:-${DISPLAY:-}}
+  [[ $display =~ ^:([0-9]+)(\.[0-9]+)?$ ]] || fail "'$display' is not a local display such as :1"
+  local dir=$state/microclient-desktop-${BASH_REMATCH[1]}
+  if ! [ -d "$dir" ]; then
+    echo "virtual-desktop: no desktop of ours on $display" >&2
+    return 0
+  fi
+  stop_desktop "$dir"
+}
+
+[ $# -ge 1 ] || usage
+command=$1
+shift
+case $command in
+  start) start "$@" ;;
+  stop) stop "$@" ;;
+  *) usage ;;
+esac
