@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the launcher and runs it against the bundled demo site.
+# Installs what is missing, builds the launcher and runs it against the bundled demo site:
+# on your display when there is one, otherwise on a virtual desktop, saving a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +9,30 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 
 launcher=build/release/microclient
-echo "Built $launcher; its links:"
-build/release/tools/microclient-pack links show "$launcher"
-# Until the login window exists the launcher only reads its configuration and ends.
-"$launcher"
-echo "The launcher ran and ended with exit code $?; its windows arrive with the login window."
+scripts/demo-server.sh start
+trap 'scripts/demo-server.sh stop' EXIT
+# The web engine's sandbox cannot run as root; only this script turns it off, and only then.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "Running $launcher on $DISPLAY; close it with its close mark."
+  "$launcher"
+  exit
+fi
+
+eval "$(scripts/virtual-desktop.sh start)"
+trap 'scripts/virtual-desktop.sh stop "$DISPLAY"; scripts/demo-server.sh stop' EXIT
+"$launcher" &
+pid=$!
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^wd$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1
+shot=build/demo-login.png
+import -window root "$shot"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+echo "No display here: the launcher ran on a virtual desktop; its login window is in $shot"
