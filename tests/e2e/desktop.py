@@ -28,6 +28,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.error
 import urllib.request
 import zlib
 from pathlib import Path
