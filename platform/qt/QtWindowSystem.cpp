@@ -280,6 +280,12 @@ void QtWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
     if (!IsWindow(window)) {
         return;
     }
+    // A window of no size has nothing to show; it appears once it gets a size.
+    if (nCmdShow != kit::SW_HIDE && window->size().isEmpty()) {
+        window->wantsShown = true;
+        return;
+    }
+    window->wantsShown = nCmdShow != kit::SW_HIDE && window->wantsShown;
     switch (nCmdShow) {
     case kit::SW_HIDE:
         window->hide();
@@ -339,7 +345,8 @@ void QtWindowSystem::SetWindowPos(kit::HWND window, int x, int y, int cx, int cy
     } else {
         window->move(x, y);
     }
-    if (show) {
+    if ((show || window->wantsShown) && !window->size().isEmpty()) {
+        window->wantsShown = false;
         window->show();
     }
     if (raise) {

@@ -32,6 +32,7 @@ struct NativeWindow final : public QWidget {
     QImage frame;
     QPoint dragOffset;
     bool manualMove = false;
+    bool wantsShown = false; // asked to show while it had no size
 
     LRESULT Send(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     void UpdateShape();

@@ -413,7 +413,11 @@ class Launched:
                 environment["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
             else:
                 environment.pop("QTWEBENGINE_DISABLE_SANDBOX", None)
-            environment.update(env or {})
+            for name, value in (env or {}).items():
+                if value is None:
+                    environment.pop(name, None)
+                else:
+                    environment[name] = value
             self.env = environment
             self.process = _Process([exe, *args], self.folder, "program", env=environment,
                                     own_group=True, cwd=cwd)
@@ -458,7 +462,7 @@ def launch(exe, *args, env=None, cwd=None):
     """Starts exe on the current display in its own process group: XDG_RUNTIME_DIR and the XDG
     config, cache and data homes in a private folder, an xdg-open first on PATH that only records
     its arguments (see .browser), QTWEBENGINE_DISABLE_SANDBOX=1 only when running as root. env
-    adds to or overrides that environment. Use as a context manager, or call stop()."""
+    adds to or overrides that environment; a value of None removes the variable. Use as a context manager, or call stop()."""
     return Launched(exe, args, env, cwd)
 
 
@@ -466,6 +470,8 @@ def launch(exe, *args, env=None, cwd=None):
 
 class Geometry(collections.namedtuple("Geometry", "x y width height")):
     """A window's client area on the screen (inside any frame the window manager adds)."""
+
+    __slots__ = ()
 
     def point(self, x, y):
         """Screen coordinates of a point given in window coordinates."""
@@ -521,6 +527,11 @@ def window_geometry(window):
 
 def window_visible(window):
     return _window_info(window).get("Map State") == "IsViewable"
+
+
+def activate(window):
+    """Raises the window and gives it the keyboard focus, through the window manager."""
+    _run("xdotool", "windowactivate", "--sync", str(window))
 
 
 def move_mouse(x, y):

@@ -1,0 +1,130 @@
+"""The launcher's login window on a virtual desktop with a window manager, used as a player would.
+
+Environment: MICROCLIENT (the launcher), MICROCLIENT_NOCONFIG (built without a configuration),
+MICROCLIENT_BROKENSKIN (built with a login layout that cannot be read).
+"""
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+import desktop
+from desktop import click, drag, find_window, find_windows, key, launch, wait_for, window_geometry
+
+LAUNCHER = os.environ["MICROCLIENT"]
+NOCONFIG = os.environ["MICROCLIENT_NOCONFIG"]
+BROKENSKIN = os.environ["MICROCLIENT_BROKENSKIN"]
+SITE = "http://127.0.0.1:47810"
+
+# Client points of the shipped configuration.
+CLOSE = (845, 149)
+OFFICIAL_SITE = (380, 195)
+TOP_UP = (500, 195)
+FORUM = (745, 195)
+PANEL = (575, 470)      # opaque artwork, no button: drags the window
+TRANSPARENT = (990, 5)  # outside the artwork's shape
+
+
+def root_window():
+    out = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
+    return int(out.split("Window id:")[1].split()[0], 16)
+
+
+def window_under_pointer(x, y):
+    desktop.move_mouse(x, y)
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True, text=True).stdout
+    return int(dict(line.split("=") for line in out.split())["WINDOW"])
+
+
+class LoginWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = desktop.VirtualDesktop()
+        cls.desktop.__enter__()
+        cls.shots = tempfile.mkdtemp(prefix="login-window-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.__exit__(None, None, None)
+
+    def start(self, exe=LAUNCHER):
+        app = launch(exe)
+        self.addCleanup(app.stop)
+        return app
+
+    def test_shaped_window_of_the_configured_size_centred(self):
+        app = self.start()
+        window = find_window("^wd$")
+        box = window_geometry(window)
+        self.assertEqual((box.width, box.height), (997, 595))
+        self.assertEqual((box.x, box.y), ((1920 - 997) // 2, (1080 - 595) // 2))
+        time.sleep(0.5)
+        shot = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "login.png")))
+        self.assertNotEqual(shot.pixel(*box.point(*PANEL))[:3], (0, 0, 0), "the artwork shows")
+        self.assertEqual(shot.pixel(*box.point(*TRANSPARENT))[:3], (0, 0, 0), "the desktop shows through")
+        self.assertEqual(window_under_pointer(*box.point(*TRANSPARENT)), root_window(),
+                         "clicks there reach the window below")
+        self.assertNotEqual(window_under_pointer(*box.point(*PANEL)), root_window(), "the artwork takes the mouse")
+        self.assertTrue(app.running())
+
+    def test_close_hot_spot_ends_the_program_with_code_0(self):
+        app = self.start()
+        box = window_geometry(find_window("^wd$"))
+        click(*box.point(*CLOSE))
+        self.assertEqual(app.wait(10), 0)
+        self.assertEqual(app.stderr(), "")
+
+    def test_dragging_the_artwork_moves_the_window(self):
+        self.start()
+        window = find_window("^wd$")
+        box = window_geometry(window)
+        drag(box.point(*PANEL), box.point(PANEL[0] - 150, PANEL[1] - 100))
+        moved = wait_for(lambda: window_geometry(window) if window_geometry(window)[:2] != box[:2] else None,
+                         5, what="the window to move")
+        self.assertEqual((moved.x - box.x, moved.y - box.y), (-150, -100))
+
+    def test_enter_and_escape_do_nothing(self):
+        app = self.start()
+        window = find_window("^wd$")
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+        key("Return", "Escape", "KP_Enter")
+        time.sleep(0.5)
+        self.assertTrue(app.running())
+        self.assertIn(window, find_windows("^wd$"))
+
+    def test_hot_spots_open_the_site_in_the_default_browser(self):
+        app = self.start()
+        box = window_geometry(find_window("^wd$"))
+        for point in (OFFICIAL_SITE, TOP_UP, FORUM):
+            click(*box.point(*point))
+        wait_for(lambda: len(app.browser.opened()) >= 3, 10, what="three links opened")
+        self.assertEqual(app.browser.opened(), [SITE + "/", SITE + "/pay.htm", SITE + "/"])
+        self.assertTrue(app.running())
+
+    def test_a_second_copy_runs_too(self):
+        self.start()
+        find_window("^wd$")
+        self.start()
+        wait_for(lambda: len(find_windows("^wd$")) == 2, 10, what="two login windows")
+
+    def test_without_configuration_it_starts_and_keeps_running(self):
+        app = self.start(NOCONFIG)
+        time.sleep(2)
+        self.assertTrue(app.running())
+        self.assertEqual(find_windows("^wd$"), [], "a window of no size shows nothing")
+        self.assertEqual(app.stderr(), "")
+
+    def test_a_layout_that_cannot_be_built_is_reported_and_ends_with_code_1(self):
+        app = self.start(BROKENSKIN)
+        box = find_window("^Duilib$")
+        time.sleep(0.3)
+        shot = desktop.screenshot(os.path.join(self.shots, "fatal.png"))
+        self.assertTrue(shot.exists())
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
+        key("Return")
+        self.assertEqual(app.wait(10), 1)
+
+
+if __name__ == "__main__":
+    desktop.main()
