@@ -42,8 +42,8 @@ kit::WPARAM SizeKind(const QWidget& widget) {
     return widget.isMaximized() ? kit::SIZE_MAXIMIZED : kit::SIZE_RESTORED;
 }
 
-// Where the frame's alpha is not 0: the window's visible and clickable shape.
-QRegion AlphaRegion(const QImage& frame) {
+// The pixels of the frame that keep is true for, as a region.
+template <class Keep> QRegion RegionWhere(const QImage& frame, Keep keep) {
     QImage mask(frame.size(), QImage::Format_MonoLSB);
     // Bit 1 is a bitmap's "set" colour, which a region takes in.
     mask.setColorCount(2);
@@ -54,12 +54,22 @@ QRegion AlphaRegion(const QImage& frame) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
         uchar* bits = mask.scanLine(y);
         for (int x = 0; x < frame.width(); ++x) {
-            if ((row[x] >> 24) != 0) {
+            if (keep(row[x])) {
                 bits[x >> 3] |= static_cast<uchar>(1u << (x & 7));
             }
         }
     }
     return QRegion(QBitmap::fromImage(mask));
+}
+
+// A per-pixel-alpha window shows, and takes the mouse, where alpha is not 0.
+QRegion AlphaRegion(const QImage& frame) {
+    return RegionWhere(frame, [](std::uint32_t pixel) { return (pixel >> 24) != 0; });
+}
+
+// A colour-keyed window shows, and takes the mouse, where it is not the key colour.
+QRegion KeyedRegion(const QImage& frame, std::uint32_t rgb) {
+    return RegionWhere(frame, [rgb](std::uint32_t pixel) { return (pixel & 0xFFFFFF) != rgb; });
 }
 
 } // namespace
@@ -80,15 +90,18 @@ LRESULT NativeWindow::Send(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 void NativeWindow::UpdateShape() {
+    const bool shaped = layered || hasColorKey;
     QRegion shape;
     if (layered && !frame.isNull()) {
         shape = AlphaRegion(frame);
+    } else if (hasColorKey && !frame.isNull()) {
+        shape = KeyedRegion(frame, colorKey);
     }
     if (!corners.isEmpty()) {
-        shape = shape.isEmpty() && !layered ? corners : shape.intersected(corners);
+        shape = shape.isEmpty() && !shaped ? corners : shape.intersected(corners);
     }
     if (shape != mask()) {
-        if (shape.isEmpty() && !layered) {
+        if (shape.isEmpty() && !shaped) {
             clearMask();
         } else {
             setMask(shape);
@@ -127,7 +140,7 @@ void NativeWindow::paintEvent(QPaintEvent* e) {
     out.setCompositionMode(QPainter::CompositionMode_Source);
     out.drawImage(dirty, frame, dirty);
     // The shape follows the picture; only a full repaint can change it.
-    if (layered && dirty == rect()) {
+    if ((layered || hasColorKey) && dirty == rect()) {
         UpdateShape();
     }
 }
@@ -391,7 +404,8 @@ void QtWindowSystem::SetLayered(kit::HWND window, bool layered) {
 void QtWindowSystem::SetColorKey(kit::HWND window, std::uint32_t rgb) {
     if (IsWindow(window)) {
         window->hasColorKey = true;
-        window->colorKey = rgb;
+        window->colorKey = rgb & 0xFFFFFF;
+        window->update();
     }
 }
 

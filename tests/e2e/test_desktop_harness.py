@@ -174,7 +174,7 @@ class DemoSiteTest(unittest.TestCase):
             root = folder / "site"
             root.mkdir()
             (root / "index.html").write_text("inside")
-            (folder / "secret.txt").write_text("outside")
+            (folder / "secret.txt").write_text("secret-4c1f")
             (root / "linked.txt").symlink_to(folder / "secret.txt")
             (root / "linked").symlink_to(folder)
             escapes = ["/../secret.txt", "/%2e%2e/secret.txt", "/..%2fsecret.txt", "/x/../../secret.txt",
@@ -186,7 +186,7 @@ class DemoSiteTest(unittest.TestCase):
                     with self.subTest(path):
                         status, body = raw_get(site.port, path)
                         self.assertIn(status, (403, 404))
-                        self.assertNotIn(b"outside", body)
+                        self.assertNotIn(b"secret-4c1f", body)
                 self.assertEqual(raw_get(site.port, "/")[0], 200)
                 self.assertEqual(site.process.error_text(), "no output")
         finally:

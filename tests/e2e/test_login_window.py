@@ -102,6 +102,12 @@ class LoginWindow(unittest.TestCase):
         self.assertEqual(app.browser.opened(), [SITE + "/", SITE + "/pay.htm", SITE + "/"])
         self.assertTrue(app.running())
 
+    def test_command_line_arguments_change_nothing(self):
+        self.start_with = launch(LAUNCHER, "-geometry", "10x10+0+0", "--style", "fusion", "-platform", "offscreen")
+        self.addCleanup(self.start_with.stop)
+        box = window_geometry(find_window("^wd$"))
+        self.assertEqual(tuple(box), ((1920 - 997) // 2, (1080 - 595) // 2, 997, 595))
+
     def test_a_second_copy_runs_too(self):
         self.start()
         find_window("^wd$")
@@ -124,6 +130,32 @@ class LoginWindow(unittest.TestCase):
         subprocess.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
         key("Return")
         self.assertEqual(app.wait(10), 1)
+
+
+class WithoutWindowManager(unittest.TestCase):
+    """A bare X server: the window moves itself when dragged."""
+
+    def test_dragging_moves_the_window_without_a_window_manager(self):
+        read, write = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24",
+                                   "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.terminate)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        previous = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = ":" + number
+        self.addCleanup(lambda: os.environ.__setitem__("DISPLAY", previous) if previous else os.environ.pop("DISPLAY"))
+        app = launch(LAUNCHER)
+        self.addCleanup(app.stop)
+        window = find_window("^wd$")
+        box = window_geometry(window)
+        drag(box.point(*PANEL), box.point(PANEL[0] + 120, PANEL[1] + 60))
+        moved = wait_for(lambda: window_geometry(window) if window_geometry(window)[:2] != box[:2] else None,
+                         5, what="the window to move")
+        self.assertEqual((moved.x - box.x, moved.y - box.y), (120, 60))
 
 
 if __name__ == "__main__":
