@@ -6,7 +6,6 @@ usage: serve.py [--port PORT] [--log FILE] [--root FOLDER]
 
 import argparse
 import http.server
-import os
 import signal
 import sys
 import threading

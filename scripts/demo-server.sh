@@ -10,7 +10,9 @@ usage() {
   exit 2
 }
 
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+  usage
+fi
 command=$1
 port=${2:-47810}
 if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
@@ -23,6 +25,14 @@ pidfile=$state/microclient-demo-$port.pid
 requests=$state/microclient-demo-$port.log
 errors=$state/microclient-demo-$port.err
 url=http://127.0.0.1:$port/
+
+# Running, and not merely a zombie waiting for whoever adopted it to collect it.
+alive() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
 
 # The pid in the file only counts while it still names our server: pids get reused.
 server_pid() {
@@ -59,14 +69,16 @@ PY
   echo "$pid" >"$pidfile"
   # Ready once the home page answers; give up when the server ends or after ten seconds.
   if ! python3 - "$pid" "$url" <<'PY'
-import os, sys, time, urllib.request
+import sys, time, urllib.request
 pid, url = int(sys.argv[1]), sys.argv[2]
 opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
 deadline = time.monotonic() + 10
 while time.monotonic() < deadline:
     try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
+        with open(f"/proc/{pid}/stat") as stat:
+            if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
+                sys.exit(1)
+    except FileNotFoundError:
         sys.exit(1)
     try:
         with opener.open(url, timeout=1) as reply:
@@ -95,10 +107,10 @@ stop() {
   fi
   kill "$pid"
   for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
+    alive "$pid" || break
     sleep 0.1
   done
-  if kill -0 "$pid" 2>/dev/null; then
+  if alive "$pid"; then
     kill -KILL "$pid" 2>/dev/null || true
   fi
   rm -f "$pidfile"

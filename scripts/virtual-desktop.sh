@@ -29,8 +29,12 @@ wait_until() {
   return 1
 }
 
+# Running, and not merely a zombie waiting for whoever adopted it to collect it.
 alive() {
-  kill -0 "$1" 2>/dev/null
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
 }
 
 # The pid in a file only counts while it still names the program we started: pids get reused.
@@ -103,7 +107,7 @@ start() {
   fi
   [ -d "$state" ] || fail "folder $state for the desktop's pid files does not exist"
 
-  local dir pid number
+  local dir pid number reason
   dir=$(mktemp -d "$state/microclient-desktop.XXXXXX")
   trap 'stop_desktop "$dir"' ERR
 
@@ -112,9 +116,11 @@ start() {
     3>"$dir/display" </dev/null >"$dir/Xvfb.log" 2>&1 &
   pid=$!
   echo "$pid" >"$dir/Xvfb.pid"
-  if ! wait_until grep -q . "$dir/display"; then
+  wait_until eval "grep -q . '$dir/display' || ! alive $pid" || true
+  if ! grep -q . "$dir/display"; then
+    reason=$(tail -n 3 "$dir/Xvfb.log" 2>/dev/null || true)
     stop_desktop "$dir"
-    fail "Xvfb did not start: $(tail -n 3 "$dir/Xvfb.log" 2>/dev/null)"
+    fail "Xvfb did not start: ${reason:-no output}"
   fi
   number=$(head -n 1 "$dir/display")
   export DISPLAY=:$number
@@ -123,15 +129,17 @@ start() {
   mv "$dir" "$state/microclient-desktop-$number"
   dir=$state/microclient-desktop-$number
   if ! wait_until xdpyinfo; then
+    reason=$(tail -n 3 "$dir/Xvfb.log" 2>/dev/null || true)
     stop_desktop "$dir"
-    fail "display $DISPLAY does not answer: $(tail -n 3 "$dir/Xvfb.log" 2>/dev/null)"
+    fail "display $DISPLAY does not answer: ${reason:-no output}"
   fi
 
   setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
   echo $! >"$dir/openbox.pid"
   if ! wait_until window_manager_ready; then
+    reason=$(tail -n 3 "$dir/openbox.log" 2>/dev/null || true)
     stop_desktop "$dir"
-    fail "openbox did not take over $DISPLAY"
+    fail "openbox did not take over $DISPLAY: ${reason:-no output}"
   fi
 
   if [ $tray = yes ]; then
@@ -139,8 +147,9 @@ start() {
       --SetPartialStrut true --transparent false --tint 0x203060 </dev/null >"$dir/trayer.log" 2>&1 &
     echo $! >"$dir/trayer.pid"
     if ! wait_until tray_ready; then
+      reason=$(tail -n 3 "$dir/trayer.log" 2>/dev/null || true)
       stop_desktop "$dir"
-      fail "trayer did not become the tray host of $DISPLAY"
+      fail "trayer did not become the tray host of $DISPLAY: ${reason:-no output}"
     fi
   fi
   trap - ERR

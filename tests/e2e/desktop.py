@@ -2,7 +2,7 @@
 screenshots and their pixels, and programs launched with a stand-in for the default browser.
 
     with VirtualDesktop(tray=True), DemoSite(47810) as site, launch(exe) as app:
-        window = find_window("^game$")
+        window = find_window("^wd$")
         box = window_geometry(window)
         click(*box.point(845, 149))
         app.browser.wait_for_open(site.url("/"))
@@ -14,6 +14,7 @@ Every program started here dies with the test process, even when that is killed.
 import collections
 import ctypes
 import ctypes.util
+import functools
 import io
 import os
 import re
@@ -167,21 +168,29 @@ class _X11:
             self.lib.XCloseDisplay(display)
 
 
+@functools.lru_cache(maxsize=1)
+def _x11():
+    return _X11()
+
+
 def tray_owner():
     """The window of the system-tray host on the current display, or 0 when there is none."""
-    return _X11().selection_owner("_NET_SYSTEM_TRAY_S0")
+    return _x11().selection_owner("_NET_SYSTEM_TRAY_S0")
 
 
-def _window_manager_running():
+def window_manager_running():
+    """True while a window manager announces itself on the current display."""
     result = _run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
     return result.returncode == 0 and "window id" in result.stdout
 
 
 class VirtualDesktop:
-    """Xvfb on a free display with openbox and, on request, trayer as tray host; sets DISPLAY."""
+    """Xvfb on a free display with openbox (unless window_manager is false) and, on request,
+    trayer as tray host; sets DISPLAY while it runs."""
 
-    def __init__(self, tray=False, size=SCREEN):
+    def __init__(self, tray=False, window_manager=True, size=SCREEN):
         self.tray = tray
+        self.window_manager = window_manager
         self.size = size
         self.display = None
         self.processes = []
@@ -200,17 +209,17 @@ class VirtualDesktop:
         self._stop()
 
     def _start(self):
-        _require("Xvfb", "openbox", "xdpyinfo", "xprop", "xdotool", "xwininfo", "import",
-                 *(["trayer"] if self.tray else []))
+        _require("Xvfb", "xdpyinfo", "xprop", "xdotool", "xwininfo", "import",
+                 *(["openbox"] if self.window_manager else []), *(["trayer"] if self.tray else []))
         # Xvfb chooses a free display number itself and writes it once it accepts clients.
         read_end, write_end = os.pipe()
-        try:
-            xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end),
-                                        "-screen", "0", "{}x{}x24".format(*self.size),
-                                        "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
-        finally:
-            os.close(write_end)
         with os.fdopen(read_end, "rb") as pipe:
+            try:
+                xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end),
+                                            "-screen", "0", "{}x{}x24".format(*self.size),
+                                            "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
+            finally:
+                os.close(write_end)
             number = b""
             deadline = time.monotonic() + 15
             while not number.endswith(b"\n"):
@@ -226,11 +235,12 @@ class VirtualDesktop:
         wait_for(lambda: _run("xdpyinfo", check=False).returncode == 0, 10,
                  what=f"display {self.display} to answer")
 
-        openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
-        wait_for(lambda: _window_manager_running() or not openbox.alive(), 10,
-                 what=f"openbox to manage {self.display}")
-        if not openbox.alive():
-            raise HarnessError(f"openbox ended on {self.display}: {openbox.error_text()}")
+        if self.window_manager:
+            openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
+            wait_for(lambda: window_manager_running() or not openbox.alive(), 10,
+                     what=f"openbox to manage {self.display}")
+            if not openbox.alive():
+                raise HarnessError(f"openbox ended on {self.display}: {openbox.error_text()}")
 
         if self.tray:
             trayer = self._spawn("trayer", [
@@ -462,7 +472,8 @@ def launch(exe, *args, env=None, cwd=None):
     """Starts exe on the current display in its own process group: XDG_RUNTIME_DIR and the XDG
     config, cache and data homes in a private folder, an xdg-open first on PATH that only records
     its arguments (see .browser), QTWEBENGINE_DISABLE_SANDBOX=1 only when running as root. env
-    adds to or overrides that environment; a value of None removes the variable. Use as a context manager, or call stop()."""
+    adds to or overrides that environment; a value of None removes the variable. Use as a context
+    manager, or call stop()."""
     return Launched(exe, args, env, cwd)
 
 
@@ -682,7 +693,8 @@ class Image:
     def rgba(self, x, y):
         """(red, green, blue, alpha) of one pixel; alpha is 255 where the file has none."""
         if not (0 <= x < self.width and 0 <= y < self.height):
-            raise HarnessError(f"pixel ({x}, {y}) lies outside the {self.width}x{self.height} picture {self.path}")
+            raise HarnessError(f"pixel ({x}, {y}) lies outside the {self.width}x{self.height} "
+                               f"picture {self.path}")
         row = self._row(y)
         i = x * self.channels
         if self.colour == 2:
@@ -695,7 +707,8 @@ class Image:
             return (row[i],) * 3 + (row[i + 1],)
         entry = row[i]
         if 3 * entry + 3 > len(self.palette):
-            raise HarnessError(f"{self.path}: pixel ({x}, {y}) names palette entry {entry}, beyond the palette")
+            raise HarnessError(f"{self.path}: pixel ({x}, {y}) names palette entry {entry}, "
+                               "beyond the palette")
         alpha = self.palette_alpha[entry] if entry < len(self.palette_alpha) else 255
         return (*self.palette[3 * entry:3 * entry + 3], alpha)
 

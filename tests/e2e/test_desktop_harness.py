@@ -17,7 +17,6 @@ import subprocess
 import sys
 import tempfile
 import textwrap
-import time
 import unittest
 import urllib.parse
 import zlib
@@ -129,7 +128,8 @@ class PictureTest(unittest.TestCase):
                 picture = self.folder / "filtered.png"
                 write_png(picture, rows, 6, filters)
                 image = desktop.read_png(picture)
-                self.assertEqual([b"".join(bytes(image.rgba(x, y)) for x in range(20)) for y in range(9)], rows)
+                decoded = [b"".join(bytes(image.rgba(x, y)) for x in range(20)) for y in range(9)]
+                self.assertEqual(decoded, rows)
 
     def test_broken_pictures_say_what_is_wrong(self):
         good = self.folder / "good.png"
@@ -334,7 +334,7 @@ class DesktopTest(unittest.TestCase):
         info = subprocess.run(["xdpyinfo"], capture_output=True, text=True, check=True).stdout
         self.assertIn("dimensions:    1920x1080 pixels", info)
         self.assertRegex(info, r"depth of root window:\s+24 planes")
-        self.assertTrue(desktop._window_manager_running())
+        self.assertTrue(desktop.window_manager_running())
         self.assertNotEqual(desktop.tray_owner(), 0)
 
     def test_window_is_found_measured_and_seen_where_it_is(self):
@@ -355,12 +355,18 @@ class DesktopTest(unittest.TestCase):
         with self.probe("harness-click") as probe:
             box = desktop.window_geometry(desktop.find_window("^harness-click$"))
             shot = desktop.read_png(desktop.screenshot(self.folder() / "screen.png"))
-            # The first button is the leftmost button-coloured pixel on the window's lower rows.
-            left = min((x for y in range(box.height // 2, box.height) for x in range(box.width)
-                        if shot.pixel(*box.point(x, y)) == BUTTON), default=None)
-            self.assertIsNotNone(left, "no button on the probe window")
-            row = next(y for y in range(box.height - 1, 0, -1) if shot.pixel(*box.point(left, y)) == BUTTON)
-            desktop.click(*box.point(left + 4, row))
+            # The first button: the leftmost run of columns holding button-coloured pixels.
+            columns = {}
+            for y in range(box.height // 2, box.height):
+                for x in range(box.width):
+                    if shot.pixel(*box.point(x, y)) == BUTTON:
+                        columns.setdefault(x, []).append(y)
+            self.assertTrue(columns, "no button on the probe window")
+            left = right = min(columns)
+            while right + 1 in columns:
+                right += 1
+            rows = [y for x in range(left, right + 1) for y in columns[x]]
+            desktop.click(*box.point((left + right) // 2, sum(rows) // len(rows)))
             self.assertEqual(probe.wait(10), 5)
 
     def test_a_key_reaches_the_focused_window(self):
@@ -415,6 +421,17 @@ class DesktopTest(unittest.TestCase):
         folder = Path(tempfile.mkdtemp(prefix="microclient-harness-"))
         self.addCleanup(shutil.rmtree, folder)
         return folder
+
+
+class BareDesktopTest(unittest.TestCase):
+    def test_without_window_manager_windows_sit_unframed_where_they_ask(self):
+        with desktop.VirtualDesktop(window_manager=False) as screen:
+            self.assertTrue(display_answers(screen.display))
+            self.assertFalse(desktop.window_manager_running())
+            self.assertEqual(desktop.tray_owner(), 0)
+            with desktop.launch("xmessage", "-title", "bare-probe", "-geometry", "+300+200", "bare"):
+                box = desktop.window_geometry(desktop.find_window("^bare-probe$"))
+                self.assertEqual((box.x, box.y), (300, 200))
 
 
 class CleanUpTest(unittest.TestCase):
