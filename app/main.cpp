@@ -3,6 +3,7 @@
 #include "app/CompiledResources.h"
 #include "app/ConfigReader.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "kit/platform/BrowserHost.h"
 #include "kit/platform/Platform.h"
 #include "login/CMicroClientLogin.h"
 
@@ -24,6 +25,7 @@ int main() {
     kit::CMarkup document;
     LoadConfigResource(document, kConfigResourceId);
     ReadClientConfig(document, *GetClientConfig());
+    kit::SetBrowserProfileName(GetClientConfig()->clientName);
 
     CMicroClientLogin* login = GetLoginWindow();
     if (login == nullptr) {

@@ -3,6 +3,7 @@
 #include "app/BuildSettings.h"
 #include "app/ClientConfig.h"
 #include "app/WebLink.h"
+#include "login/CMircroClientWebFrame.h"
 
 #include <array>
 #include <new>
@@ -58,6 +59,16 @@ void CMicroClientLogin::InitWindow() {
     // buttons.
     m_PaintManager.SetCaptionRect({0, 0, 0, config.loginFrameSize.cx});
 
+    m_pWebFrame = new CMircroClientWebFrame();
+    m_pWebFrame->UpdatePosition(config.loginWebRect);
+    // Popup, visible, clipping, border, dialog frame and system menu, owned by this window.
+    if (m_pWebFrame->Create(m_hWnd, CDuiString(u"ZorvaWindow"), 0x96C80000, 0, 0, 0, 0, 0) ==
+        nullptr) {
+        m_pWebFrame = nullptr; // the object went with its window
+    } else {
+        m_pWebFrame->ShowWindow(true, true);
+    }
+
     for (const HotSpot& spot : kHotSpots) {
         const kit::RECT& r = config.*spot.rect;
         PlaceControl(m_PaintManager.FindControl(spot.name), r.left, r.top, r.right - r.left,
@@ -88,7 +99,10 @@ kit::LRESULT CMicroClientLogin::ResponseDefaultKeyEvent(kit::WPARAM /*wParam*/) 
 
 kit::LRESULT CMicroClientLogin::HandleMessage(kit::UINT uMsg, kit::WPARAM wParam,
                                               kit::LPARAM lParam) {
-    // The web frame arrives with the login page; until then there is nothing to keep glued.
+    // The web frame follows every move, resize, minimise and restore of this window.
+    if ((uMsg == kit::WM_SIZE || uMsg == kit::WM_MOVE) && m_pWebFrame != nullptr) {
+        m_pWebFrame->UpdatePosition(kit::GetWindowSystem()->GetWindowRect(m_hWnd));
+    }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
 

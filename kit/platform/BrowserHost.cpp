@@ -4,6 +4,7 @@ namespace kit {
 namespace {
 
 IBrowserHost* g_host = nullptr;
+CDuiString g_profileName;
 
 } // namespace
 
@@ -13,6 +14,14 @@ void SetBrowserHost(IBrowserHost* host) {
 
 IBrowserHost* GetBrowserHost() {
     return g_host;
+}
+
+void SetBrowserProfileName(const CDuiString& name) {
+    g_profileName = name;
+}
+
+const CDuiString& GetBrowserProfileName() {
+    return g_profileName;
 }
 
 } // namespace kit

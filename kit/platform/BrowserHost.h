@@ -35,4 +35,9 @@ public:
 void SetBrowserHost(IBrowserHost* host);
 IBrowserHost* GetBrowserHost();
 
+// Names the profile (cookies, cache) that the browsers of this process share; set once, before
+// the first browser is made.
+void SetBrowserProfileName(const CDuiString& name);
+const CDuiString& GetBrowserProfileName();
+
 } // namespace kit

@@ -157,6 +157,8 @@ LRESULT WindowImplBase::OnSize(UINT /*uMsg*/, WPARAM wParam, LPARAM lParam, BOOL
     const SIZE client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (wParam != SIZE_MINIMIZED) {
         m_PaintManager.SetClientSize(client);
+        // The layout pass runs here rather than inside a paint: it may create browser windows.
+        m_PaintManager.UpdateLayout();
         const SIZE corner = m_PaintManager.GetRoundCorner();
         if (corner.cx != 0 || corner.cy != 0) {
             GetWindowSystem()->SetRegion(

@@ -7,6 +7,7 @@
 #include "kit/platform/PictureDecoder.h"
 #include "kit/platform/Shell.h"
 #include "kit/platform/WindowSystem.h"
+#include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "platform/qt/QtShell.h"
@@ -38,8 +39,10 @@ public:
         kit::SetPictureDecoder(&m_decoder);
         kit::SetWindowSystem(&m_windows);
         kit::SetShell(&m_shell);
+        kit::SetBrowserHost(&m_browsers);
     }
     ~QtSession() override {
+        kit::SetBrowserHost(nullptr);
         kit::SetShell(nullptr);
         kit::SetWindowSystem(nullptr);
         kit::SetPictureDecoder(nullptr);
@@ -56,6 +59,7 @@ private:
     qtplatform::QtPictureDecoder m_decoder;
     qtplatform::QtWindowSystem m_windows;
     qtplatform::QtShell m_shell;
+    qtplatform::QtBrowserHost m_browsers;
 };
 
 class FileLock final : public kit::NamedLock {
@@ -91,6 +95,13 @@ namespace kit {
 
 std::unique_ptr<PlatformSession> StartPlatform() {
     qInstallMessageHandler(KeepQtQuiet);
+    // The web engine shares its graphics contexts with the windows; this must precede the app.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Only the engine's fatal errors reach standard error: the launcher prints no notes of its own.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--log-level")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --log-level=3");
+    }
     return std::make_unique<QtSession>();
 }
 

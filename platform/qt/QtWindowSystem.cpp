@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <vector>
@@ -94,8 +96,8 @@ void NativeWindow::UpdateShape() {
     QRegion shape;
     if (layered && !frame.isNull()) {
         shape = AlphaRegion(frame);
-    } else if (hasColorKey && !frame.isNull()) {
-        shape = KeyedRegion(frame, colorKey);
+    } else if (hasColorKey && isVisible() && !size().isEmpty()) {
+        shape = KeyedRegion(grab().toImage().convertToFormat(QImage::Format_ARGB32), colorKey);
     }
     if (!corners.isEmpty()) {
         shape = shape.isEmpty() && !shaped ? corners : shape.intersected(corners);
@@ -109,7 +111,41 @@ void NativeWindow::UpdateShape() {
     }
 }
 
+void NativeWindow::ScheduleKeyedShape() {
+    if (!hasColorKey) {
+        return;
+    }
+    if (keyedShapeTimer == nullptr) {
+        keyedShapeTimer = new QTimer(this);
+        keyedShapeTimer->setInterval(500);
+        QObject::connect(keyedShapeTimer, &QTimer::timeout, this, [this] {
+            if (receiver != nullptr && isVisible()) {
+                UpdateShape();
+            }
+        });
+        keyedShapeTimer->start();
+    }
+    QPointer<NativeWindow> self(this);
+    QTimer::singleShot(50, this, [self] {
+        if (self != nullptr && self->receiver != nullptr) {
+            self->UpdateShape();
+        }
+    });
+}
+
 bool NativeWindow::event(QEvent* e) {
+    // The window manager stacks a window when it maps or activates it: put owned windows back on
+    // top.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
+        QPointer<NativeWindow> self(this);
+        for (const int delay : {0, 100}) {
+            QTimer::singleShot(delay, this, [self] {
+                if (self != nullptr && self->receiver != nullptr) {
+                    self->system.RaiseOwned(self);
+                }
+            });
+        }
+    }
     if (e->type() == KitMessageEvent::Kind()) {
         const auto* message = static_cast<KitMessageEvent*>(e);
         Send(message->uMsg, message->wParam, message->lParam);
@@ -140,7 +176,7 @@ void NativeWindow::paintEvent(QPaintEvent* e) {
     out.setCompositionMode(QPainter::CompositionMode_Source);
     out.drawImage(dirty, frame, dirty);
     // The shape follows the picture; only a full repaint can change it.
-    if ((layered || hasColorKey) && dirty == rect()) {
+    if (layered && dirty == rect()) {
         UpdateShape();
     }
 }
@@ -225,6 +261,7 @@ void NativeWindow::moveEvent(QMoveEvent* e) {
 
 void NativeWindow::resizeEvent(QResizeEvent* e) {
     Send(WM_SIZE, SizeKind(*this), kit::MAKELPARAM(e->size().width(), e->size().height()));
+    ScheduleKeyedShape();
 }
 
 void NativeWindow::changeEvent(QEvent* e) {
@@ -308,13 +345,25 @@ void QtWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
         window->showMinimized();
         break;
     case kit::SW_SHOWMAXIMIZED:
-        window->showMaximized();
+        if (!window->isVisible()) {
+            // Window managers honour maximising a window once it is mapped, not in its first map.
+            window->show();
+            QPointer<kit::NativeWindow> later(window);
+            QTimer::singleShot(0, window, [later] {
+                if (later != nullptr && later->receiver != nullptr) {
+                    later->showMaximized();
+                }
+            });
+        } else {
+            window->showMaximized();
+        }
         break;
     case kit::SW_SHOWNORMAL:
     case kit::SW_RESTORE:
         window->showNormal();
         window->raise();
         window->activateWindow();
+        RaiseOwned(window);
         break;
     case kit::SW_SHOWNOACTIVATE:
     case kit::SW_SHOWNA:
@@ -326,6 +375,7 @@ void QtWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
         window->show();
         break;
     }
+    window->ScheduleKeyedShape();
 }
 
 bool QtWindowSystem::IsVisible(kit::HWND window) const {
@@ -365,6 +415,16 @@ void QtWindowSystem::SetWindowPos(kit::HWND window, int x, int y, int cx, int cy
     if (raise) {
         window->raise();
         window->activateWindow();
+        RaiseOwned(window);
+    }
+}
+
+void QtWindowSystem::RaiseOwned(kit::HWND window) {
+    for (kit::HWND other : m_windows) {
+        if (other->owner == window && other->isVisible()) {
+            other->raise();
+            RaiseOwned(other);
+        }
     }
 }
 
@@ -405,7 +465,7 @@ void QtWindowSystem::SetColorKey(kit::HWND window, std::uint32_t rgb) {
     if (IsWindow(window)) {
         window->hasColorKey = true;
         window->colorKey = rgb & 0xFFFFFF;
-        window->update();
+        window->ScheduleKeyedShape();
     }
 }
 

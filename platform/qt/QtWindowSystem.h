@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <set>
@@ -36,6 +37,10 @@ struct NativeWindow final : public QWidget {
 
     LRESULT Send(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     void UpdateShape();
+    // A colour-keyed window's content includes web views that paint on their own: its shape is
+    // taken again from what shows, soon and then twice a second while it is visible.
+    void ScheduleKeyedShape();
+    QTimer* keyedShapeTimer = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -84,6 +89,9 @@ public:
                      kit::LPARAM lParam) override;
     int RunMessageLoop() override;
     void PostQuitMessage(int exitCode) override;
+
+    // Owned windows stay above their owner, as the login page stays over the login window.
+    void RaiseOwned(kit::HWND window);
 
 private:
     std::set<kit::HWND> m_windows;

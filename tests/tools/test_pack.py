@@ -297,7 +297,11 @@ class LinksCommandTest(unittest.TestCase):
     def test_launcher_still_runs_with_a_new_trailer(self):
         self.change("set", self.exe, "http://127.0.0.1:1/login|http://127.0.0.1:1/service")
         # No display needed: the offscreen platform lets the launcher start and wait for input.
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.folder,
+                   XDG_DATA_HOME=self.folder, XDG_CACHE_HOME=self.folder)
+        # The web engine's sandbox cannot run as root; only tests and scripts turn it off.
+        if os.geteuid() == 0:
+            env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         launcher = subprocess.Popen([self.exe], stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         try:
             with self.assertRaises(subprocess.TimeoutExpired, msg="the launcher ended by itself"):

@@ -1,0 +1,125 @@
+#include "login/CMircroClientWebFrame.h"
+
+#include "app/ClientConfig.h"
+#include "app/LinkTrailer.h"
+#include "app/WebLink.h"
+#include "kit/control/CWebBrowserUI.h"
+#include "login/CMicroClientLogin.h"
+#include "play/CMircroClientPlayFrame.h"
+
+using kit::CDuiString;
+
+namespace {
+
+// Pure green is see-through and click-through: the login page lets the painted window show there.
+constexpr std::uint32_t kTransparentKey = 0x00FF00;
+// Visible, overlapped window with a system menu and both boxes; the kit takes the caption off.
+constexpr kit::UINT kPlayWindowStyle = 0x10CF0000;
+
+} // namespace
+
+CMircroClientWebFrame::~CMircroClientWebFrame() {
+    if (m_pPlayFrame != nullptr) {
+        kit::DestroyWindow(m_pPlayFrame->GetHWND());
+    }
+}
+
+kit::LRESULT CMircroClientWebFrame::OnCreate(kit::UINT uMsg, kit::WPARAM wParam, kit::LPARAM lParam,
+                                             kit::BOOL& bHandled) {
+    const kit::LRESULT result = WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
+    if (m_hWnd == nullptr) {
+        return result;
+    }
+    m_dwStyle = (m_dwStyle & 0xFD3FFFFFu) | 0x84000000u;
+    m_dwExStyle = (m_dwExStyle & 0xFF30FFFEu) | kit::WS_EX_LAYERED;
+    kit::GetWindowSystem()->SetColorKey(m_hWnd, kTransparentKey);
+    return 0;
+}
+
+void CMircroClientWebFrame::InitWindow() {
+    auto* browser = dynamic_cast<kit::CWebBrowserUI*>(m_PaintManager.FindControl(u"WebBrowser"));
+    if (browser == nullptr) {
+        return;
+    }
+    // The login page is the trailer's first entry; without one the browser stays empty and
+    // unwatched.
+    const auto loginPage = GetLinkTrailerEntry(0);
+    if (!loginPage) {
+        return;
+    }
+    browser->SetHomePage(*loginPage);
+    browser->SetWebBrowserEventHandler(this);
+    if (!browser->IsVisible()) {
+        browser->SetVisible(true);
+    }
+}
+
+void CMircroClientWebFrame::UpdatePosition(kit::RECT rc) {
+    int x = rc.left;
+    int y = rc.top;
+    if (!m_bPlaced) {
+        m_bPlaced = true;
+        m_nOffsetX = rc.left;
+        m_nOffsetY = rc.top;
+        m_nWidth = rc.right - rc.left;
+        m_nHeight = rc.bottom - rc.top;
+    } else {
+        x = rc.left + m_nOffsetX;
+        y = rc.top + m_nOffsetY;
+    }
+    if (m_hWnd != nullptr) {
+        kit::GetWindowSystem()->SetWindowPos(m_hWnd, x, y, m_nWidth, m_nHeight, true, true);
+    }
+}
+
+void CMircroClientWebFrame::BeforeNavigate2(kit::BrowserFrame* /*pDisp*/, CDuiString& url,
+                                            int& /*flags*/, CDuiString& /*targetFrameName*/,
+                                            std::vector<std::uint8_t>& /*postData*/,
+                                            CDuiString& /*headers*/, kit::VARIANT_BOOL& cancel) {
+    CDuiString address = url;
+    if (address.Find(GetClientConfig()->playGamekeyWord.View(), 0) < 0) {
+        return;
+    }
+    cancel = kit::VARIANT_TRUE;
+    const int http = address.Find(u"http://", 0);
+    if (http > 0) {
+        address = address.Right(address.GetLength() - http);
+    }
+    // Only a web address opens the game; a keyword in any other scheme is cancelled and goes
+    // nowhere.
+    if (!IsWebAddress(address)) {
+        return;
+    }
+    if (m_pPlayFrame == nullptr) {
+        m_pPlayFrame = new CMircroClientPlayFrame();
+        m_pPlayFrame->SetGameUrl(address);
+        if (m_pPlayFrame->Create(nullptr, CDuiString(u"Quillmere"), kPlayWindowStyle, 0, 0, 0, 0,
+                                 0) == nullptr) {
+            m_pPlayFrame = nullptr; // the object went with its window
+            return;
+        }
+        m_pPlayFrame->CenterWindow();
+    }
+    if (CMicroClientLogin* login = GetLoginWindow()) {
+        login->ShowWindow(false, true);
+    }
+    ShowWindow(false, true);
+    m_pPlayFrame->SendMessage(kit::WM_SYSCOMMAND, kit::SC_MAXIMIZE, 0);
+}
+
+kit::LRESULT CMircroClientWebFrame::HandleMessage(kit::UINT uMsg, kit::WPARAM wParam,
+                                                  kit::LPARAM lParam) {
+    // The frame goes only with the login window, so that no pointer to it goes stale: its own
+    // close requests (Esc, the system close command) are refused.
+    if (uMsg == kit::WM_CLOSE) {
+        return 0;
+    }
+    if (uMsg == kit::WM_SYSCOMMAND && (wParam & 0xFFF0) == kit::SC_CLOSE) {
+        return 0;
+    }
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CMircroClientWebFrame::OnFinalMessage(kit::HWND /*hWnd*/) {
+    delete this;
+}

@@ -1,0 +1,201 @@
+#include "platform/qt/QtBrowser.h"
+
+#include "kit/control/CWebBrowserUI.h"
+#include "kit/platform/Shell.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowSystem.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
+
+namespace qtplatform {
+namespace {
+
+// After each document: no scroll bars and no borders, as the launcher's pages expect.
+constexpr char kPageStyle[] =
+    "(function(){var b=document.body;if(b){b.setAttribute('scroll','no');"
+    "b.style.overflow='hidden';b.style.border='none';b.style.borderStyle='none';}"
+    "if(document.documentElement){document.documentElement.style.overflow='hidden';}})();";
+
+} // namespace
+
+QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser& browser)
+    : QWebEnginePage(profile), m_browser(browser) {}
+
+bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType /*type*/,
+                                        bool isMainFrame) {
+    kit::CWebBrowserEventHandler* handler = m_browser.Handler();
+    if (handler == nullptr) {
+        return true;
+    }
+    kit::BrowserFrame frame{isMainFrame};
+    kit::CDuiString address = FromQString(url.toString());
+    int flags = 0;
+    kit::CDuiString target;
+    kit::CDuiString headers;
+    std::vector<std::uint8_t> postData;
+    kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
+    handler->BeforeNavigate2(&frame, address, flags, target, postData, headers, cancel);
+    return cancel != kit::VARIANT_TRUE;
+}
+
+QtBrowser::QtBrowser(QWidget* window, QWebEngineProfile* profile, kit::CWebBrowserUI& control)
+    : m_control(control), m_view(new QWebEngineView(window)) {
+    m_page = new QtWebPage(profile, *this);
+    m_page->setParent(m_view);
+    m_view->setPage(m_page);
+    m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &QtBrowser::OnContextMenu);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
+    connect(m_page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) { OnNewWindow(request); });
+    connect(
+        m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            kit::CWebBrowserEventHandler* handler = Handler();
+            if (handler == nullptr || info.status() != QWebEngineLoadingInfo::LoadFailedStatus) {
+                return;
+            }
+            kit::BrowserFrame frame{true};
+            kit::CDuiString url = FromQString(info.url().toString());
+            kit::CDuiString target;
+            int status = info.errorCode();
+            kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
+            handler->NavigateError(&frame, url, target, status, cancel);
+        });
+    // Back and forward availability, as the browser's command state.
+    for (const auto& [action, command] :
+         {std::pair{QWebEnginePage::Back, kit::CSC_NAVIGATEBACK},
+          std::pair{QWebEnginePage::Forward, kit::CSC_NAVIGATEFORWARD}}) {
+        QAction* qaction = m_page->action(action);
+        connect(qaction, &QAction::changed, this, [this, qaction, id = command] {
+            if (kit::CWebBrowserEventHandler* handler = Handler()) {
+                handler->CommandStateChange(id, qaction->isEnabled() ? kit::VARIANT_TRUE
+                                                                     : kit::VARIANT_FALSE);
+            }
+        });
+    }
+    m_view->installEventFilter(this);
+    WatchKeys();
+    m_view->show();
+}
+
+QtBrowser::~QtBrowser() {
+    if (m_view != nullptr) {
+        delete m_view.data();
+    }
+}
+
+kit::CWebBrowserEventHandler* QtBrowser::Handler() const {
+    return m_control.GetWebBrowserEventHandler();
+}
+
+void QtBrowser::Navigate(const kit::CDuiString& url) {
+    if (m_view != nullptr) {
+        m_page->load(QUrl(ToQString(url)));
+    }
+}
+
+void QtBrowser::SetPos(const kit::RECT& rc) {
+    if (m_view != nullptr) {
+        m_view->setGeometry(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    }
+}
+
+void QtBrowser::SetVisible(bool visible) {
+    if (m_view != nullptr) {
+        m_view->setVisible(visible);
+    }
+}
+
+void QtBrowser::Refresh(int level) {
+    if (m_view != nullptr) {
+        m_page->triggerAction(level == 3 ? QWebEnginePage::ReloadAndBypassCache
+                                         : QWebEnginePage::Reload);
+    }
+}
+
+kit::CDuiString QtBrowser::GetTitle() const {
+    if (m_view == nullptr) {
+        return {};
+    }
+    // Qt answers the address while a document has no title of its own.
+    const QString title = m_page->title();
+    return title == m_page->url().toString() || title == m_page->url().toDisplayString()
+               ? kit::CDuiString()
+               : FromQString(title);
+}
+
+void QtBrowser::OnLoadFinished(bool ok) {
+    if (!ok || m_view == nullptr) {
+        return;
+    }
+    m_page->runJavaScript(QString::fromLatin1(kPageStyle));
+    if (auto* window = dynamic_cast<kit::NativeWindow*>(m_view->window())) {
+        window->ScheduleKeyedShape();
+    }
+    if (kit::CWebBrowserEventHandler* handler = Handler()) {
+        kit::BrowserFrame frame{true};
+        kit::CDuiString url = FromQString(m_page->url().toString());
+        handler->NavigateComplete2(&frame, url, m_control.GetName().GetData());
+    }
+}
+
+void QtBrowser::OnNewWindow(QWebEngineNewWindowRequest& request) {
+    kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
+    const kit::CDuiString url = FromQString(request.requestedUrl().toString());
+    if (kit::CWebBrowserEventHandler* handler = Handler()) {
+        handler->NewWindow3(nullptr, cancel, 0, FromQString(m_page->url().toString()), url);
+    }
+    // The page never gets a window of ours: web addresses go to the user's own browser.
+    const QString scheme = request.requestedUrl().scheme().toLower();
+    if (cancel != kit::VARIANT_TRUE && (scheme == u"http" || scheme == u"https") &&
+        kit::GetShell() != nullptr) {
+        kit::GetShell()->Open(url);
+    }
+}
+
+void QtBrowser::OnContextMenu(const QPoint& pos) {
+    kit::CWebBrowserEventHandler* handler = Handler();
+    kit::POINT pt{pos.x(), pos.y()};
+    if (handler != nullptr && handler->ShowContextMenu(0, &pt, nullptr, nullptr) == kit::S_OK) {
+        return; // the host shows no menu
+    }
+    QMenu* menu = m_view->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_view->mapToGlobal(pos));
+}
+
+// Keys reach the page through a child widget that the view makes; watch each as it comes.
+void QtBrowser::WatchKeys() {
+    if (m_view == nullptr) {
+        return;
+    }
+    for (QObject* child : m_view->children()) {
+        if (child->isWidgetType()) {
+            child->installEventFilter(this);
+        }
+    }
+}
+
+bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded && watched == m_view) {
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (event->type() == QEvent::KeyPress) {
+        if (kit::CWebBrowserEventHandler* handler = Handler()) {
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            kit::BrowserKey key{keyEvent->key(), static_cast<std::uint32_t>(keyEvent->modifiers()),
+                                FromQString(keyEvent->text())};
+            if (handler->TranslateAccelerator(&key, nullptr, 0) == kit::S_OK) {
+                return true; // the host took the key
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace qtplatform

@@ -1,0 +1,74 @@
+#include "platform/qt/QtBrowserHost.h"
+
+#include "kit/control/CWebBrowserUI.h"
+#include "platform/qt/QtBrowser.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowSystem.h"
+
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+namespace qtplatform {
+namespace {
+
+// The system browser's class, or any name that means "a web browser".
+bool IsWebBrowserClass(const kit::CDuiString& clsid) {
+    return clsid.CompareNoCase(u"{8856F961-340A-11D0-A96B-00C04FD705A2}") == 0 ||
+           clsid.CompareNoCase(u"Shell.Explorer") == 0 ||
+           clsid.CompareNoCase(u"Shell.Explorer.2") == 0;
+}
+
+// Profile folder name: letters, digits, '-' and '_' of the client's name kept, the rest encoded.
+QString StorageName(const kit::CDuiString& clientName) {
+    QString name = QStringLiteral("microclient-");
+    for (const QChar c : ToQString(clientName)) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'-' || c == u'_') {
+            name += c;
+        } else {
+            name += QStringLiteral("%%%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+QtBrowserHost::QtBrowserHost() = default;
+
+QtBrowserHost::~QtBrowserHost() = default;
+
+// One profile for every browser of the run, kept between runs like a system browser's cookies.
+QWebEngineProfile* QtBrowserHost::Profile() {
+    if (!m_profile) {
+        m_profile = std::make_unique<QWebEngineProfile>(StorageName(kit::GetBrowserProfileName()));
+        m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+        m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        QObject::connect(
+            m_profile.get(), &QWebEngineProfile::downloadRequested, m_profile.get(),
+            [](QWebEngineDownloadRequest* download) {
+                // The browser's host hears of it; the launcher itself keeps nothing.
+                if (auto* page = dynamic_cast<QtWebPage*>(download->page())) {
+                    if (kit::CWebBrowserEventHandler* handler = page->Browser().Handler()) {
+                        const kit::BrowserDownload asked{FromQString(download->url().toString()),
+                                                         FromQString(download->downloadFileName()),
+                                                         FromQString(download->mimeType())};
+                        handler->Download(&asked, {}, {}, 0);
+                    }
+                }
+                download->cancel();
+            });
+    }
+    return m_profile.get();
+}
+
+std::unique_ptr<kit::IBrowser> QtBrowserHost::CreateBrowser(kit::HWND window,
+                                                            const kit::CDuiString& clsid,
+                                                            kit::CWebBrowserUI& control) {
+    if (window == nullptr || !IsWebBrowserClass(clsid)) {
+        return nullptr;
+    }
+    return std::make_unique<QtBrowser>(window, Profile(), control);
+}
+
+} // namespace qtplatform

@@ -1,0 +1,46 @@
+// The play window: the game's page in a maximised, skinned frame with its own title band.
+#pragma once
+
+#include "app/WindowAnswers.h"
+#include "kit/control/CWebBrowserEventHandler.h"
+
+namespace kit {
+class CWebBrowserUI;
+class CControlUI;
+} // namespace kit
+
+class CMircroClientPlayFrame : public kit::WindowImplBase, public kit::CWebBrowserEventHandler {
+public:
+    CMircroClientPlayFrame() = default;
+    ~CMircroClientPlayFrame() override;
+
+    kit::CDuiString GetWindowClassName() const override {
+        return kit::CDuiString(kWindowClassName);
+    }
+    void SetGameUrl(kit::CDuiString url) { m_sGameUrl = std::move(url); }
+    void InitWindow() override;
+    void OnClick(kit::TNotifyUI& msg) override;
+    kit::LRESULT ResponseDefaultKeyEvent(kit::WPARAM wParam) override;
+    // Asks whether to quit; Yes closes the login window, which takes every window with it.
+    void ConfirmExit();
+
+    void NavigateComplete2(kit::BrowserFrame* pDisp, kit::CDuiString& url,
+                           const char16_t* controlName) override;
+
+protected:
+    kit::LRESULT HandleMessage(kit::UINT uMsg, kit::WPARAM wParam, kit::LPARAM lParam) override;
+    void OnFinalMessage(kit::HWND hWnd) override;
+    kit::CDuiString GetSkinFolder() override { return kit::CDuiString(kSkinFolder); }
+    kit::CDuiString GetSkinFile() override { return kit::CDuiString(u"playGameWindow.xml"); }
+    kit::UILIB_RESOURCETYPE GetResourceType() const override { return kSkinResourceType; }
+    int GetResourceID() const override { return kSkinResourceId; }
+
+private:
+    void OpenCustomerService();
+    void MakeLogo();
+
+    kit::CWebBrowserUI* m_pBrowser = nullptr;    // owned by the control tree
+    kit::CControlUI* m_pMaxButton = nullptr;     // owned by the control tree
+    kit::CControlUI* m_pRestoreButton = nullptr; // owned by the control tree
+    kit::CDuiString m_sGameUrl;
+};
