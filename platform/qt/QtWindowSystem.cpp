@@ -102,12 +102,19 @@ void NativeWindow::UpdateShape() {
     if (!corners.isEmpty()) {
         shape = shape.isEmpty() && !shaped ? corners : shape.intersected(corners);
     }
-    if (shape != mask()) {
+    // Applied again after each show: a window's shape does not always survive its mapping.
+    if (!shapeApplied || shape != appliedShape) {
+        if (!shapeApplied) {
+            clearMask(); // a new native window does not have the old mask, whatever the widget
+                         // thinks
+        }
         if (shape.isEmpty() && !shaped) {
             clearMask();
         } else {
             setMask(shape);
         }
+        shapeApplied = true;
+        appliedShape = shape;
     }
 }
 
@@ -136,6 +143,14 @@ void NativeWindow::ScheduleKeyedShape() {
 bool NativeWindow::event(QEvent* e) {
     // The window manager stacks a window when it maps or activates it: put owned windows back on
     // top.
+    // A new native window (shown, or recreated when a web view joins) needs its shape again.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) {
+        shapeApplied = false;
+        ScheduleKeyedShape();
+        if (layered) {
+            update();
+        }
+    }
     if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
         QPointer<NativeWindow> self(this);
         for (const int delay : {0, 100}) {

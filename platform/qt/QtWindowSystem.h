@@ -30,6 +30,8 @@ struct NativeWindow final : public QWidget {
     bool hasColorKey = false;
     std::uint32_t colorKey = 0;
     QRegion corners; // empty: no corner region
+    QRegion appliedShape;
+    bool shapeApplied = false;
     QImage frame;
     QPoint dragOffset;
     bool manualMove = false;

@@ -1,0 +1,156 @@
+"""From the login page to the game and out again, on a virtual desktop against the demo site.
+
+Environment: MICROCLIENT (the launcher), MICROCLIENT_NOLINKS (the same launcher with a link
+trailer that holds no "|").
+"""
+import os
+import subprocess
+import time
+import unittest
+
+import desktop
+from desktop import click, find_window, find_windows, key, launch, type_text, wait_for, window_geometry
+
+LAUNCHER = os.environ["MICROCLIENT"]
+NOLINKS = os.environ["MICROCLIENT_NOLINKS"]
+SITE = "http://127.0.0.1:47810"
+
+# Window points of the login page (its frame sits at (287, 167) over the login window).
+ACCOUNT = (716, 318)
+PASSWORD = (716, 358)
+LOG_IN = (716, 432)
+HELP = (805, 492)
+
+
+def shaped(frame):
+    out = subprocess.run(["xwininfo", "-id", str(frame), "-shape"], capture_output=True, text=True).stdout
+    extents = out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
+    return extents and not extents.startswith("576x355")
+
+
+def dialog():
+    return find_window("^提示$", timeout=10)
+
+
+def answer(window, name):
+    subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+    key(name)
+
+
+class GamePath(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = desktop.VirtualDesktop()
+        cls.desktop.__enter__()
+        cls.site = desktop.DemoSite(47810)
+        cls.site.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.__exit__(None, None, None)
+        cls.desktop.__exit__(None, None, None)
+
+    def start(self, exe=LAUNCHER):
+        # The last test's windows may still be on their way out.
+        wait_for(lambda: not find_windows("^(wd|ZorvaWindow|Quillmere|提示)$"), 10, what="a clean desktop")
+        self.requests_before = len(self.site.requests())
+        app = launch(exe)
+        self.addCleanup(app.stop)
+        self.login = window_geometry(find_window("^wd$"))
+        self.frame = find_window("^ZorvaWindow$")
+        # The form lies on the page's opaque panel: once the page is in, it takes clicks.
+        self.wait_for_new_request("/client/login.shtml")
+        time.sleep(2)
+        return app
+
+    def wait_for_new_request(self, prefix):
+        wait_for(lambda: any(path.startswith(prefix) for _, path in self.site.requests()[self.requests_before:]),
+                 20, what=f"a request for {prefix} on the demo site")
+
+    def log_in(self, account="player1"):
+        click(*self.login.point(*ACCOUNT))
+        type_text(account)
+        click(*self.login.point(*PASSWORD))
+        type_text("secret")
+        click(*self.login.point(*LOG_IN))
+        play = find_window("^Quillmere$", timeout=20)
+        wait_for(lambda: window_geometry(play).width == 1920, 10, what="the play window to be maximised")
+        self.wait_for_new_request("/game/play.html")
+        time.sleep(1.5)  # the title band settles at its maximised width
+        return play
+
+    def test_the_login_page_lies_over_its_rectangle(self):
+        self.start()
+        box = window_geometry(self.frame)
+        self.assertEqual(tuple(box), (self.login.x + 287, self.login.y + 167, 576, 355))
+
+    def test_logging_in_hands_over_to_the_maximised_game(self):
+        app = self.start()
+        play = self.log_in()
+        self.assertEqual(tuple(window_geometry(play)), (0, 0, 1920, 1080))
+        self.assertEqual(find_windows("^wd$"), [], "the login window is hidden")
+        self.assertEqual(find_windows("^ZorvaWindow$"), [], "the login page is hidden")
+        self.site.wait_for_request("/game/play.html?client=1&account=player1")
+        time.sleep(1)
+        games = [path for _, path in self.site.requests()[self.requests_before:] if path.startswith("/game/")]
+        self.assertEqual(games, ["/game/play.html?client=1&account=player1"], "the game opened once, in the play window")
+
+        # The title band shows the game page's title in near-white text.
+        def title_drawn():
+            shot = desktop.read_png(desktop.screenshot("/tmp/game-path-title.png"))
+            return any(min(shot.pixel(x, y)) > 200 for x in range(34, 200, 2) for y in range(8, 24, 2))
+
+        wait_for(title_drawn, 10, what="the page title in the title band")
+        self.assertTrue(app.running())
+
+    def test_every_close_asks_and_no_keeps_the_game(self):
+        app = self.start()
+        play = self.log_in()
+        click(1920 - 40, 13)  # closebtn
+        answer(dialog(), "Escape")
+        wait_for(lambda: not find_windows("^提示$"), 5, what="the question to go")
+        self.assertTrue(app.running())
+        self.assertIn(play, find_windows("^Quillmere$"))
+
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(play)], check=False)
+        key("alt+F4")
+        answer(dialog(), "Return")  # Yes
+        self.assertEqual(app.wait(15), 0)
+        self.assertEqual(find_windows("^(wd|ZorvaWindow|Quillmere|提示)$"), [], "no window is left")
+
+    def test_restore_and_maximise_swap_the_size(self):
+        self.start()
+        play = self.log_in()
+        click(1920 - 68, 13)  # restorebtn
+        wait_for(lambda: window_geometry(play).width == 1286, 10, what="the restored size")
+        box = window_geometry(play)
+        self.assertEqual((box.width, box.height), (1286, 768))
+        click(*box.point(1286 - 68, 13))  # maxbtn, in the same spot
+        wait_for(lambda: window_geometry(play).width == 1920, 10, what="the maximised size")
+
+    def test_refresh_reloads_the_game(self):
+        self.start()
+        self.log_in()
+        click(1920 - 122, 13)  # refreshbtn
+        wait_for(lambda: len([p for _, p in self.site.requests()[self.requests_before:]
+                              if p.startswith("/game/play.html")]) >= 2, 10, what="the game page to load again")
+
+    def test_a_page_opening_a_new_window_reaches_the_default_browser(self):
+        app = self.start()
+        click(*self.login.point(*HELP))
+        app.browser.wait_for_open(SITE + "/service.htm")
+        self.assertTrue(app.running())
+
+    def test_a_trailer_without_separator_gives_an_empty_login_frame(self):
+        wait_for(lambda: not find_windows("^(wd|ZorvaWindow|Quillmere|提示)$"), 10, what="a clean desktop")
+        before = len(self.site.requests())
+        app = launch(NOLINKS)
+        self.addCleanup(app.stop)
+        find_window("^wd$")
+        time.sleep(3)
+        self.assertTrue(app.running())
+        self.assertEqual(self.site.requests()[before:], [], "the login frame opens nothing")
+
+
+if __name__ == "__main__":
+    desktop.main()
