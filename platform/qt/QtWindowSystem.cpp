@@ -105,8 +105,7 @@ void NativeWindow::UpdateShape() {
     // Applied again after each show: a window's shape does not always survive its mapping.
     if (!shapeApplied || shape != appliedShape) {
         if (!shapeApplied) {
-            clearMask(); // a new native window does not have the old mask, whatever the widget
-                         // thinks
+            clearMask(); // a new native window does not have the old mask, whatever the widget thinks
         }
         if (shape.isEmpty() && !shaped) {
             clearMask();
@@ -115,6 +114,10 @@ void NativeWindow::UpdateShape() {
         }
         shapeApplied = true;
         appliedShape = shape;
+    } else if (hasColorKey && !layered && windowHandle() != nullptr) {
+        // The native window may have been replaced behind the widget's back (a web view joining
+        // it does that): its shape is restated on every check.
+        windowHandle()->setMask(shape);
     }
 }
 
