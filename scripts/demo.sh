@@ -30,9 +30,20 @@ for _ in $(seq 100); do
   xdotool search --onlyvisible --name '^wd$' >/dev/null 2>&1 && break
   sleep 0.1
 done
-sleep 1
-shot=build/demo-login.png
-import -window root "$shot"
+sleep 4
+import -window root build/demo-login.png
+# Play through: log in on the login page, which hands over to the game.
+x=$(( (1920 - 997) / 2 )) y=$(( (1080 - 595) / 2 ))
+xdotool mousemove $((x + 716)) $((y + 318)) click 1 sleep 0.3 type --delay 30 player1
+xdotool mousemove $((x + 716)) $((y + 358)) click 1 sleep 0.3 type --delay 30 secret
+xdotool mousemove $((x + 716)) $((y + 432)) click 1
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^Quillmere$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 4
+import -window root build/demo-game.png
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-echo "No display here: the launcher ran on a virtual desktop; its login window is in $shot"
+echo "No display here: the launcher ran on a virtual desktop."
+echo "Its login window is in build/demo-login.png, the game after logging in in build/demo-game.png."
