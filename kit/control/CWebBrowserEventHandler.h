@@ -61,6 +61,9 @@ struct BrowserDownload {
     CDuiString mimeType;
 };
 
+// The web engine has no counterpart for ProgressChange, GetHostInfo, ShowUI, HideUI, UpdateUI,
+// EnableModeless, OnDocWindowActivate, OnFrameWindowActivate, ResizeBorder, GetOptionKeyPath,
+// GetDropTarget, GetExternal, TranslateUrl and FilterDataObject: they exist and are never called.
 class CWebBrowserEventHandler {
 public:
     CWebBrowserEventHandler() = default;

@@ -105,7 +105,8 @@ void NativeWindow::UpdateShape() {
     // Applied again after each show: a window's shape does not always survive its mapping.
     if (!shapeApplied || shape != appliedShape) {
         if (!shapeApplied) {
-            clearMask(); // a new native window does not have the old mask, whatever the widget thinks
+            clearMask(); // a new native window does not have the old mask, whatever the widget
+                         // thinks
         }
         if (shape.isEmpty() && !shaped) {
             clearMask();
