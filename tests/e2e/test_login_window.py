@@ -39,7 +39,22 @@ def wait_for_login_page():
         extents = out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
         return extents and not extents.startswith("576x355")
 
-    wait_for(shaped, 20, what="the login page to show")
+    try:
+        wait_for(shaped, 40, what="the login page to show")
+    except desktop.HarnessError:
+        # Leave what the screen showed for whoever reads the failure.
+        desktop.screenshot(os.path.join(tempfile.gettempdir(), "login-page-not-shaped.png"))
+        raise
+
+
+def slow_drag(start, end, steps=20):
+    """A drag as a person makes it: press, a moment for the window manager to take over, then move."""
+    (x0, y0), (x1, y1) = start, end
+    argv = ["xdotool", "mousemove", "--sync", str(x0), str(y0), "mousedown", "1", "sleep", "0.4"]
+    for i in range(1, steps + 1):
+        argv += ["mousemove", str(x0 + (x1 - x0) * i // steps), str(y0 + (y1 - y0) * i // steps), "sleep", "0.03"]
+    argv += ["sleep", "0.3", "mouseup", "1"]
+    subprocess.run(argv, check=True, timeout=60)
 
 
 def root_window():
@@ -82,7 +97,7 @@ class LoginWindow(unittest.TestCase):
         box = window_geometry(window)
         self.assertEqual((box.width, box.height), (997, 595))
         self.assertEqual((box.x, box.y), ((1920 - 997) // 2, (1080 - 595) // 2))
-        wait_for_login_page()
+        time.sleep(1)
         shot = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "login.png")))
         self.assertNotEqual(shot.pixel(*box.point(*PANEL))[:3], (0, 0, 0), "the artwork shows")
         self.assertEqual(shot.pixel(*box.point(*TRANSPARENT))[:3], (0, 0, 0), "the desktop shows through")
@@ -102,12 +117,12 @@ class LoginWindow(unittest.TestCase):
         self.start()
         window = find_window("^wd$")
         box = window_geometry(window)
-        drag(box.point(*BANNER), box.point(BANNER[0] - 150, BANNER[1] - 100))
+        slow_drag(box.point(*BANNER), box.point(BANNER[0] - 150, BANNER[1] - 100))
         moved = wait_for(lambda: window_geometry(window) if window_geometry(window)[:2] != box[:2] else None,
                          5, what="the window to move")
-        # The window manager follows the pointer; its last steps may trail behind.
-        self.assertLess(moved.x - box.x, -50)
-        self.assertLess(moved.y - box.y, -30)
+        time.sleep(0.5)
+        moved = window_geometry(window)
+        self.assertEqual((moved.x - box.x, moved.y - box.y), (-150, -100))
         # The login page moves with it, at the same place over the window.
         frame = find_window("^ZorvaWindow$")
         wait_for(lambda: window_geometry(frame)[:2] == (window_geometry(window).x + 287, window_geometry(window).y + 167),
@@ -182,12 +197,12 @@ class WithoutWindowManager(unittest.TestCase):
         self.addCleanup(app.stop)
         window = find_window("^wd$")
         box = window_geometry(window)
-        drag(box.point(*BANNER), box.point(BANNER[0] + 120, BANNER[1] + 60))
+        slow_drag(box.point(*BANNER), box.point(BANNER[0] + 120, BANNER[1] + 60))
         moved = wait_for(lambda: window_geometry(window) if window_geometry(window)[:2] != box[:2] else None,
                          5, what="the window to move")
-        # The window follows the pointer's motion; under load the last steps may be merged away.
-        self.assertGreater(moved.x - box.x, 40)
-        self.assertGreater(moved.y - box.y, 20)
+        time.sleep(0.5)
+        moved = window_geometry(window)
+        self.assertEqual((moved.x - box.x, moved.y - box.y), (120, 60))
 
 
 if __name__ == "__main__":
