@@ -1,7 +1,7 @@
 #include "app/ConfigReader.h"
 
+#include "kit/control/AttributeValues.h"
 #include "kit/core/CPaintManagerUI.h"
-#include "kit/string/NumberList.h"
 
 #include <array>
 #include <variant>
@@ -80,14 +80,11 @@ void SetConfigValue(ClientConfig& config, const CDuiString& key, const CDuiStrin
     }
 }
 
+// Settings read their numbers as the layout language does.
 void ParseRect(const CDuiString& value, kit::RECT& rect) {
-    std::array<std::int32_t, 4> numbers{};
-    kit::ParseNumberList(value, numbers);
-    rect = {numbers[0], numbers[1], numbers[2], numbers[3]};
+    rect = kit::ParseRectValue(value);
 }
 
 void ParseSize(const CDuiString& value, kit::SIZE& size) {
-    std::array<std::int32_t, 2> numbers{};
-    kit::ParseNumberList(value, numbers);
-    size = {numbers[0], numbers[1]};
+    size = kit::ParseSizeValue(value);
 }

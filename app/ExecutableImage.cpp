@@ -193,17 +193,37 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
     return end;
 }
 
-std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
+namespace {
+
+// The "PE" signature's offset and the file header behind it, when the image has them.
+struct PeHeader {
+    std::uint64_t signature = 0;
+    std::array<std::uint8_t, 24> fileHeader{};
+};
+
+std::optional<PeHeader> ReadPeHeader(const ByteSource& image) {
     std::array<std::uint8_t, 0x40> dos{};
     if (!image.Read(0, dos) || dos[0] != 'M' || dos[1] != 'Z') {
         return std::nullopt;
     }
-    const std::uint64_t signature = Fields(dos, false).Get(0x3C, 4);
-    std::array<std::uint8_t, 8> fileHeader{};
-    if (!image.Read(signature, fileHeader) || std::memcmp(fileHeader.data(), "PE\0\0", 4) != 0) {
+    PeHeader header;
+    header.signature = Fields(dos, false).Get(0x3C, 4);
+    if (!image.Read(header.signature, header.fileHeader) ||
+        std::memcmp(header.fileHeader.data(), "PE\0\0", 4) != 0) {
         return std::nullopt;
     }
-    const std::uint64_t sections = Fields(fileHeader, false).Get(6, 2);
+    return header;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
+    const auto header = ReadPeHeader(image);
+    if (!header) {
+        return std::nullopt;
+    }
+    const std::uint64_t signature = header->signature;
+    const std::uint64_t sections = Fields(header->fileHeader, false).Get(6, 2);
     if (sections == 0) {
         return std::nullopt;
     }
@@ -219,16 +239,12 @@ std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
 }
 
 std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image) {
-    std::array<std::uint8_t, 0x40> dos{};
-    if (!image.Read(0, dos) || dos[0] != 'M' || dos[1] != 'Z') {
+    const auto pe = ReadPeHeader(image);
+    if (!pe) {
         return std::nullopt;
     }
-    const std::uint64_t signature = Fields(dos, false).Get(0x3C, 4);
-    std::array<std::uint8_t, 24> fileHeader{};
-    if (!image.Read(signature, fileHeader) || std::memcmp(fileHeader.data(), "PE\0\0", 4) != 0) {
-        return std::nullopt;
-    }
-    const Fields header(fileHeader, false);
+    const std::uint64_t signature = pe->signature;
+    const Fields header(pe->fileHeader, false);
     const std::uint64_t sections = header.Get(6, 2);
     const std::uint64_t table = signature + 24 + header.Get(20, 2);
     const auto entries = ReadTable(image, table, sections, 40);

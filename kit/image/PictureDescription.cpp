@@ -1,20 +1,13 @@
 #include "kit/image/PictureDescription.h"
 
+#include "kit/control/AttributeValues.h"
 #include "kit/string/NumberList.h"
-
-#include <array>
 
 namespace kit {
 namespace {
 
 bool IsBlank(char16_t ch) {
     return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n';
-}
-
-RECT ReadRect(std::u16string_view value) {
-    std::array<std::int32_t, 4> n{};
-    ParseNumberList(value, n);
-    return {n[0], n[1], n[2], n[3]};
 }
 
 void Report(std::vector<std::string>* problems, std::string text) {
@@ -74,9 +67,9 @@ PictureDescription ParsePictureDescription(std::u16string_view text,
             if (key == u"file") {
                 picture.file = CDuiString(value);
             } else if (key == u"source") {
-                picture.source = ReadRect(value);
+                picture.source = ParseRectValue(value);
             } else if (key == u"corner") {
-                picture.corner = ReadRect(value);
+                picture.corner = ParseRectValue(value);
             } else if (key == u"mask") {
                 picture.hasMask = true;
                 picture.mask = ParseHexColour(value);
