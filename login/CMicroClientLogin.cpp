@@ -38,6 +38,13 @@ CMicroClientLogin* GetLoginWindow() {
     return g_loginWindow;
 }
 
+CMicroClientLogin::~CMicroClientLogin() {
+    // A later call must not hand out the object that is gone.
+    if (g_loginWindow == this) {
+        g_loginWindow = nullptr;
+    }
+}
+
 bool PlaceControl(kit::CControlUI* control, int x, int y, int width, int height) {
     if (control == nullptr) {
         return false;

@@ -8,6 +8,7 @@ class CMircroClientWebFrame;
 class CMicroClientLogin : public kit::WindowImplBase {
 public:
     CMicroClientLogin() = default;
+    ~CMicroClientLogin() override;
 
     kit::CDuiString GetWindowClassName() const override {
         return kit::CDuiString(kWindowClassName);

@@ -1,6 +1,7 @@
 #include "kit/builder/CDialogBuilder.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "support/RecordingBrowserHost.h"
 #include "support/SkinFiles.h"
 
 #include <gtest/gtest.h>
@@ -9,53 +10,8 @@ using kit::RECT;
 
 namespace {
 
-// A browser host that makes browsers which only record what they are told.
-class RecordingHost final : public kit::IBrowserHost {
-public:
-    struct Log {
-        std::vector<std::string> calls;
-    };
-
-    class Browser final : public kit::IBrowser {
-    public:
-        explicit Browser(Log& log) : m_log(log) {}
-        void Navigate(const kit::CDuiString& url) override {
-            m_log.calls.push_back("navigate " + url.ToUtf8());
-        }
-        void SetPos(const RECT& rc) override {
-            m_log.calls.push_back("pos " + std::to_string(rc.left) + "," + std::to_string(rc.top) +
-                                  "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom));
-        }
-        void SetVisible(bool visible) override { m_log.calls.push_back(visible ? "show" : "hide"); }
-        void Refresh(int level) override {
-            m_log.calls.push_back("refresh " + std::to_string(level));
-        }
-        kit::CDuiString GetTitle() const override { return {}; }
-
-    private:
-        Log& m_log;
-    };
-
-    std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND, const kit::CDuiString& clsid,
-                                                 kit::CWebBrowserUI&) override {
-        ++attempts;
-        log.calls.push_back("create " + clsid.ToUtf8());
-        if (refuse) {
-            return nullptr;
-        }
-        return std::make_unique<Browser>(log);
-    }
-
-    Log log;
-    int attempts = 0;
-    bool refuse = false;
-};
-
 class BrowserControlTest : public testing::Test {
 protected:
-    void SetUp() override { kit::SetBrowserHost(&host); }
-    void TearDown() override { kit::SetBrowserHost(nullptr); }
-
     kit::CWebBrowserUI* Load(std::string_view xml) {
         kit::CDialogBuilder builder;
         auto root = builder.Create(Bytes(xml), &manager);
@@ -64,7 +20,7 @@ protected:
         return dynamic_cast<kit::CWebBrowserUI*>(manager.FindControl(u"WebBrowser"));
     }
 
-    RecordingHost host;
+    RecordingBrowserHost host;
     kit::CPaintManagerUI manager;
 };
 

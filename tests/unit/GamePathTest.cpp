@@ -1,0 +1,320 @@
+// The login stage, the hand-over and the play window, run on windows that live in memory.
+#include "app/BuildSettings.h"
+#include "app/ClientConfig.h"
+#include "kit/core/CPaintManagerUI.h"
+#include "login/CMicroClientLogin.h"
+#include "login/CMircroClientWebFrame.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/headless/RecordingDialogs.h"
+#include "play/CMircroClientPlayFrame.h"
+#include "resources/packer/SkinFolder.h"
+#include "support/RecordingBrowserHost.h"
+
+#include <gtest/gtest.h>
+
+using kit::CDuiString;
+
+// The settings each client build compiles in.
+const char16_t* SiteHomeUrl() {
+    return u"http://h.test/";
+}
+const char16_t* SitePayUrl() {
+    return u"http://h.test/pay.htm";
+}
+
+namespace {
+
+const std::vector<std::uint8_t>& ShippedSkin() {
+    static const std::vector<std::uint8_t> archive = [] {
+        std::string error;
+        auto bytes = PackSkinFolder(std::string(MICROCLIENT_SOURCE_DIR) + "/skin", error);
+        EXPECT_TRUE(bytes) << error;
+        return bytes.value_or(std::vector<std::uint8_t>{});
+    }();
+    return archive;
+}
+
+template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& windows, kit::HWND h) {
+    const auto* window = windows.Get(h);
+    return window == nullptr ? nullptr : dynamic_cast<T*>(window->receiver);
+}
+
+class GamePathTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(ShippedSkin()));
+        m_savedConfig = *GetClientConfig();
+        GetClientConfig()->playGamekeyWord = CDuiString(u"client=1");
+    }
+    void TearDown() override {
+        *GetClientConfig() = m_savedConfig;
+        kit::CPaintManagerUI::ReleaseResourceZip();
+    }
+
+    // A login web frame on its own, as the login window makes it.
+    CMircroClientWebFrame* MakeWebFrame() {
+        auto* frame = new CMircroClientWebFrame();
+        if (frame->Create(nullptr, CDuiString(u"ZorvaWindow"), 0x96C80000, 0, 0, 0, 0, 0) ==
+            nullptr) {
+            ADD_FAILURE() << "the web frame was not created";
+            return nullptr;
+        }
+        return frame;
+    }
+
+    // The whole login stage: the login window with its web frame over it.
+    CMircroClientWebFrame* MakeLoginStage() {
+        CMicroClientLogin* login = GetLoginWindow();
+        EXPECT_NE(login->Create(nullptr, CDuiString(u"wd"), 0x96C80000, 0, 0, 0, 0, 0), nullptr);
+        login->CenterWindow();
+        kit::GetWindowSystem()->ShowWindow(login->GetHWND(), kit::SW_SHOWNORMAL);
+        return WindowObject<CMircroClientWebFrame>(windows, windows.Find("ZorvaWindow"));
+    }
+
+    // Asks the frame's hand-over about a navigation; true when it cancels it.
+    static bool Navigate(CMircroClientWebFrame& frame, std::u16string_view address) {
+        CDuiString url(address);
+        CDuiString target;
+        CDuiString headers;
+        std::vector<std::uint8_t> post;
+        int flags = 0;
+        kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
+        frame.BeforeNavigate2(nullptr, url, flags, target, post, headers, cancel);
+        return cancel == kit::VARIANT_TRUE;
+    }
+
+    kit::HWND Play() const { return windows.Find("Quillmere"); }
+    CMircroClientPlayFrame* PlayFrame() const {
+        return WindowObject<CMircroClientPlayFrame>(windows, Play());
+    }
+
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> opened;
+        for (const auto& call : browsers.log.calls) {
+            if (call.starts_with("navigate ") && call != "navigate about:blank") {
+                opened.push_back(call.substr(9));
+            }
+        }
+        return opened;
+    }
+
+    int Created(const std::string& title) const {
+        return static_cast<int>(
+            std::count(windows.Events().begin(), windows.Events().end(), "created " + title));
+    }
+
+    RecordingBrowserHost browsers;
+    headless::ScopedRecordingDialogs dialogs{kit::IDNO};
+    headless::HeadlessWindowSystem windows;
+
+private:
+    ClientConfig m_savedConfig;
+};
+
+TEST_F(GamePathTest, KeywordAddressesHandOverToThePlayWindow) {
+    struct Case {
+        std::u16string keyword;
+        std::u16string address;
+        bool cancelled;
+        std::string game; // the address the play window opens; empty: no play window
+    } const cases[] = {
+        {u"client=1", u"http://h.test/game/play.html?client=1&account=a", true,
+         "http://h.test/game/play.html?client=1&account=a"},
+        {u"client=1", u"http://h.test/client=1/play.html", true,
+         "http://h.test/client=1/play.html"},
+        {u"client=1", u"https://h.test/play?client=1", true, "https://h.test/play?client=1"},
+        {u"client=1", u"HTTP://h.test/play?client=1", true, "HTTP://h.test/play?client=1"},
+        // The address is cut to its first "http://".
+        {u"client=1", u"res://x/#http://h.test/play?client=1", true, "http://h.test/play?client=1"},
+        // Letter case counts in the keyword.
+        {u"client=1", u"http://h.test/play?Client=1", false, ""},
+        {u"client=1", u"http://h.test/client/login.shtml", false, ""},
+        // A keyword in any other scheme is cancelled and opens nothing.
+        {u"client=1", u"ftp://h.test/play?client=1", true, ""},
+        {u"client=1", u"javascript:go('client=1')", true, ""},
+        {u"client=1", u"file:///etc/client=1", true, ""},
+        // No keyword: every address matches, and the first opens the game.
+        {u"", u"http://h.test/client/login.shtml", true, "http://h.test/client/login.shtml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CDuiString(c.address).ToUtf8());
+        GetClientConfig()->playGamekeyWord = CDuiString(c.keyword);
+        browsers.log.calls.clear();
+        CMircroClientWebFrame* frame = MakeWebFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(Navigate(*frame, c.address), c.cancelled);
+        if (c.game.empty()) {
+            EXPECT_EQ(Play(), nullptr);
+            EXPECT_TRUE(Opened().empty());
+        } else {
+            ASSERT_NE(Play(), nullptr);
+            EXPECT_EQ(Opened(), std::vector<std::string>{c.game});
+            EXPECT_TRUE(windows.IsZoomed(Play()));
+            EXPECT_TRUE(windows.IsVisible(Play()));
+            EXPECT_FALSE(windows.IsVisible(frame->GetHWND()));
+        }
+        // The frame takes its play window along.
+        kit::DestroyWindow(frame->GetHWND());
+        EXPECT_EQ(windows.Count(), 0u);
+    }
+}
+
+TEST_F(GamePathTest, HandOverHidesTheLoginStageAndMaximisesTheGame) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    const kit::HWND login = windows.Find("wd");
+    EXPECT_TRUE(windows.IsVisible(login));
+    EXPECT_FALSE(Navigate(*frame, u"http://h.test/client/login.shtml"));
+    EXPECT_EQ(Play(), nullptr);
+
+    EXPECT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1&account=a"));
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_FALSE(windows.IsVisible(login));
+    EXPECT_FALSE(windows.IsVisible(frame->GetHWND()));
+    EXPECT_TRUE(windows.IsZoomed(Play()));
+    EXPECT_EQ(windows.Get(Play())->owner, nullptr) << "the play window has no owner";
+    EXPECT_EQ(windows.Get(Play())->style, 0x10CF0000u);
+    // It restores to a centred client area of 1286 by 768.
+    kit::GetWindowSystem()->ShowWindow(Play(), kit::SW_RESTORE);
+    const kit::RECT restored = windows.GetWindowRect(Play());
+    EXPECT_EQ(restored.left, (1920 - 1286) / 2);
+    EXPECT_EQ(restored.top, (1050 - 768) / 2);
+    EXPECT_EQ(restored.right - restored.left, 1286);
+    EXPECT_EQ(restored.bottom - restored.top, 768);
+}
+
+TEST_F(GamePathTest, LaterKeywordNavigationShowsTheSamePlayWindowAgain) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1&account=a"));
+    const kit::HWND play = Play();
+    kit::GetWindowSystem()->ShowWindow(play, kit::SW_MINIMIZE);
+    kit::GetWindowSystem()->ShowWindow(windows.Find("wd"), kit::SW_SHOWNORMAL);
+
+    EXPECT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1&round=2"));
+    EXPECT_EQ(Created("Quillmere"), 1) << "no second play window";
+    EXPECT_EQ(Play(), play);
+    EXPECT_FALSE(windows.IsIconic(play));
+    EXPECT_TRUE(windows.IsZoomed(play));
+    EXPECT_FALSE(windows.IsVisible(windows.Find("wd")));
+    EXPECT_EQ(Opened(), std::vector<std::string>{"http://h.test/game/play.html?client=1&account=a"})
+        << "the later address is not given to the game";
+
+    // A later keyword in another scheme changes nothing.
+    kit::GetWindowSystem()->ShowWindow(play, kit::SW_MINIMIZE);
+    EXPECT_TRUE(Navigate(*frame, u"ftp://h.test/?client=1"));
+    EXPECT_TRUE(windows.IsIconic(play));
+}
+
+TEST_F(GamePathTest, YesEndsTheWindowsInOrderWithExitCodeZero) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    dialogs->SetAnswer(kit::IDYES);
+    PlayFrame()->ConfirmExit();
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    const auto& asked = dialogs->Messages()[0];
+    EXPECT_EQ(asked.text, CDuiString(u"正在游戏是否退出？"));
+    EXPECT_EQ(asked.caption, CDuiString(u"提示"));
+    EXPECT_EQ(asked.type, kit::MB_YESNO | kit::MB_ICONINFORMATION);
+    EXPECT_EQ(asked.owner, Play());
+
+    EXPECT_EQ(windows.RunMessageLoop(), 0);
+    const std::vector<std::string> ends(windows.Events().end() - 3, windows.Events().end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"destroyed ZorvaWindow", "destroyed Quillmere",
+                                              "destroyed wd"}));
+    EXPECT_EQ(windows.Count(), 0u);
+}
+
+TEST_F(GamePathTest, EveryCloseOfThePlayWindowAsksAndNoKeepsTheGame) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    const kit::HWND play = Play();
+    const auto click = [&](const char16_t* name) {
+        kit::TNotifyUI msg{
+            CDuiString(u"click"), PlayFrame()->GetPaintManager().FindControl(name), {}};
+        ASSERT_NE(msg.pSender, nullptr) << CDuiString(name).ToUtf8();
+        PlayFrame()->Notify(msg);
+    };
+    PlayFrame()->SendMessage(kit::WM_CLOSE, 0, 0);
+    PlayFrame()->SendMessage(kit::WM_SYSCOMMAND, kit::SC_CLOSE, 0);
+    windows.Pump();
+    click(u"closebtn");
+    EXPECT_EQ(dialogs->Messages().size(), 3u);
+    EXPECT_EQ(Play(), play);
+    EXPECT_FALSE(windows.QuitRequested());
+    EXPECT_EQ(windows.Count(), 3u);
+}
+
+TEST_F(GamePathTest, SizeButtonsSwapAndRefreshBypassesTheCache) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    kit::CPaintManagerUI& manager = PlayFrame()->GetPaintManager();
+    kit::CControlUI* maxbtn = manager.FindControl(u"maxbtn");
+    kit::CControlUI* restorebtn = manager.FindControl(u"restorebtn");
+    const auto click = [&](kit::CControlUI* control) {
+        kit::TNotifyUI msg{CDuiString(u"click"), control, {}};
+        PlayFrame()->Notify(msg);
+    };
+    click(restorebtn);
+    EXPECT_FALSE(windows.IsZoomed(Play()));
+    EXPECT_FALSE(restorebtn->IsVisible());
+    EXPECT_TRUE(maxbtn->IsVisible());
+    click(maxbtn);
+    EXPECT_TRUE(windows.IsZoomed(Play()));
+    EXPECT_TRUE(restorebtn->IsVisible());
+    EXPECT_FALSE(maxbtn->IsVisible());
+    click(manager.FindControl(u"minbtn"));
+    EXPECT_TRUE(windows.IsIconic(Play()));
+
+    browsers.log.calls.clear();
+    click(manager.FindControl(u"refreshbtn"));
+    EXPECT_EQ(browsers.log.calls, std::vector<std::string>{"refresh 3"});
+}
+
+TEST_F(GamePathTest, TitleBandShowsThePageTitleAndKeepsItForAnEmptyOne) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    kit::CControlUI* title = PlayFrame()->GetPaintManager().FindControl(u"titelLabel");
+    ASSERT_NE(title, nullptr);
+    const auto completed = [&](std::u16string_view pageTitle) {
+        browsers.log.title = CDuiString(pageTitle);
+        CDuiString url(u"http://h.test/game/play.html?client=1");
+        PlayFrame()->NavigateComplete2(nullptr, url, u"WebBrowser");
+    };
+    completed(u"Quillmere — 羽境");
+    EXPECT_EQ(title->GetText(), CDuiString(u"Quillmere — 羽境"));
+    completed(u"");
+    EXPECT_EQ(title->GetText(), CDuiString(u"Quillmere — 羽境"));
+}
+
+TEST_F(GamePathTest, TheWebFrameCannotBeClosedOnItsOwn) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    const kit::HWND handle = frame->GetHWND();
+    frame->SendMessage(kit::WM_CLOSE, 0, 0);
+    frame->SendMessage(kit::WM_SYSCOMMAND, kit::SC_CLOSE, 0);
+    frame->SendMessage(kit::WM_KEYDOWN, kit::VK_ESCAPE, 0);
+    windows.Pump();
+    EXPECT_TRUE(windows.IsWindow(handle));
+    EXPECT_FALSE(windows.QuitRequested());
+}
+
+TEST_F(GamePathTest, TheWebFrameFollowsTheLoginWindow) {
+    GetClientConfig()->loginFrameSize = {997, 595};
+    GetClientConfig()->loginWebRect = {287, 167, 863, 522};
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    const kit::HWND login = windows.Find("wd");
+    kit::GetWindowSystem()->SetWindowPos(login, 100, 50, -1, -1, false, false);
+    EXPECT_EQ(windows.GetWindowRect(frame->GetHWND()), (kit::RECT{387, 217, 963, 572}));
+    // A larger login window leaves the frame's size as recorded.
+    kit::GetWindowSystem()->SetWindowPos(login, 10, 20, 1200, 700, false, false);
+    EXPECT_EQ(windows.GetWindowRect(frame->GetHWND()), (kit::RECT{297, 187, 873, 542}));
+    EXPECT_TRUE(windows.IsVisible(frame->GetHWND()));
+}
+
+} // namespace
