@@ -1,10 +1,12 @@
 #include "play/CMircroClientPlayFrame.h"
 
+#include "app/ClientConfig.h"
 #include "app/LinkTrailer.h"
 #include "app/WebLink.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/platform/Dialogs.h"
 #include "kit/platform/PictureDecoder.h"
+#include "kit/window/Menus.h"
 #include "login/CMicroClientLogin.h"
 
 using kit::CDuiString;
@@ -16,7 +18,9 @@ constexpr int kRestoredClientHeight = 768;
 
 } // namespace
 
-CMircroClientPlayFrame::~CMircroClientPlayFrame() = default;
+CMircroClientPlayFrame::~CMircroClientPlayFrame() {
+    m_trayIcon.Remove();
+}
 
 void CMircroClientPlayFrame::InitWindow() {
     // No sizing frame: the layout's own caption band and size box stand in for it.
@@ -34,22 +38,32 @@ void CMircroClientPlayFrame::InitWindow() {
     m_pRestoreButton = m_PaintManager.FindControl(u"restorebtn");
     ResizeClient(kRestoredClientWidth, kRestoredClientHeight);
     SetIcon(kIconResourceId);
-    // The tray icon joins here.
+    LoadSmallIcon();
+    m_trayIcon.Add(m_hWnd, &m_smallIcon, GetClientConfig()->clientName.GetData());
+    if (const auto menu =
+            kit::LoadMenuW(kit::CPaintManagerUI::GetInstance(), kTrayMenuResourceId)) {
+        m_trayIcon.OfferMenu(*menu);
+    }
     MakeLogo();
+}
+
+void CMircroClientPlayFrame::LoadSmallIcon() {
+    const kit::ResourceModule* module = kit::CPaintManagerUI::GetInstance();
+    if (module == nullptr) {
+        return;
+    }
+    if (const auto icon = module->Find(kit::RT_ICON, static_cast<int>(kIconResourceId))) {
+        m_smallIcon.encoded = *icon;
+    }
 }
 
 // The application icon, registered as "Logo.png", is the title band's logo.
 void CMircroClientPlayFrame::MakeLogo() {
-    const kit::ResourceModule* module = kit::CPaintManagerUI::GetInstance();
     kit::IPictureDecoder* decoder = kit::GetPictureDecoder();
-    if (module == nullptr || decoder == nullptr) {
+    if (m_smallIcon.encoded.empty() || decoder == nullptr) {
         return;
     }
-    const auto icon = module->Find(kit::RT_ICON, static_cast<int>(kIconResourceId));
-    if (!icon) {
-        return;
-    }
-    auto picture = decoder->Decode(*icon);
+    auto picture = decoder->Decode(m_smallIcon.encoded);
     if (!picture ||
         m_PaintManager.AddImage(CDuiString(u"Logo.png"), std::move(*picture)) == nullptr) {
         return;
@@ -122,8 +136,48 @@ void CMircroClientPlayFrame::NavigateComplete2(kit::BrowserFrame* /*pDisp*/, CDu
     }
 }
 
+void CMircroClientPlayFrame::ShowIfHidden() {
+    kit::IWindowSystem* system = kit::GetWindowSystem();
+    if (!system->IsVisible(m_hWnd)) {
+        system->ShowWindow(m_hWnd, kit::SW_SHOW);
+    }
+}
+
+void CMircroClientPlayFrame::ShowTrayMenu() {
+    // Read anew at every right click, so nothing is held between clicks.
+    const auto menu = kit::LoadMenuW(kit::CPaintManagerUI::GetInstance(), kTrayMenuResourceId);
+    kit::POINT cursor{};
+    if (!menu || !kit::GetCursorPos(&cursor)) {
+        return;
+    }
+    kit::TrackPopupMenu(*menu, kit::TPM_RIGHTBUTTON, cursor.x, cursor.y, m_hWnd);
+}
+
 kit::LRESULT CMircroClientPlayFrame::HandleMessage(kit::UINT uMsg, kit::WPARAM wParam,
                                                    kit::LPARAM lParam) {
+    // The tray icon's mouse messages are answered here and never reach the kit.
+    if (uMsg == WM_TRAYICON) {
+        switch (static_cast<kit::UINT>(lParam)) {
+        case kit::WM_LBUTTONDOWN:
+        case kit::WM_LBUTTONDBLCLK:
+            ShowIfHidden();
+            break;
+        case kit::WM_RBUTTONDOWN:
+            ShowTrayMenu();
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+    if (uMsg == kit::WM_COMMAND) {
+        const kit::UINT command = kit::LOWORD(wParam);
+        if (command == kShowGameCommand) {
+            ShowIfHidden();
+        } else if (command == kExitGameCommand) {
+            ConfirmExit();
+        }
+    }
     // Every request to close the game window asks first.
     if (uMsg == kit::WM_CLOSE) {
         ConfirmExit();

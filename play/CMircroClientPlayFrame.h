@@ -3,6 +3,7 @@
 
 #include "app/WindowAnswers.h"
 #include "kit/control/CWebBrowserEventHandler.h"
+#include "play/CTrayIcon.h"
 
 namespace kit {
 class CWebBrowserUI;
@@ -37,10 +38,21 @@ protected:
 
 private:
     void OpenCustomerService();
+    void LoadSmallIcon();
     void MakeLogo();
+    // Shows the window if it is hidden; a visible or minimised one is left as it is.
+    void ShowIfHidden();
+    void ShowTrayMenu();
 
     kit::CWebBrowserUI* m_pBrowser = nullptr;    // owned by the control tree
     kit::CControlUI* m_pMaxButton = nullptr;     // owned by the control tree
     kit::CControlUI* m_pRestoreButton = nullptr; // owned by the control tree
     kit::CDuiString m_sGameUrl;
+    kit::IconImage m_smallIcon; // the application icon, shared by the logo and the tray icon
+    CTrayIcon m_trayIcon;
 };
+
+// The tray menu and its commands.
+inline constexpr int kTrayMenuResourceId = 105;
+inline constexpr kit::UINT kShowGameCommand = 40006;
+inline constexpr kit::UINT kExitGameCommand = 40007;

@@ -3,6 +3,7 @@
 
 #include "kit/core/UIDefs.h"
 #include "kit/platform/Painter.h"
+#include "kit/resource/MenuResource.h"
 #include "kit/window/WinMessages.h"
 
 #include <span>
@@ -60,6 +61,12 @@ public:
     // The user drags the window by its caption or resizes it by an edge (a hit-test code).
     virtual void BeginMove(HWND window) = 0;
     virtual void BeginResize(HWND window, int hitTest) = 0;
+
+    // The mouse pointer on the screen.
+    virtual POINT GetCursorPos() const = 0;
+    // Shows the popup menu with its top-left corner at (x, y) and returns at once; a chosen item
+    // is posted to the owner as WM_COMMAND with its command id.
+    virtual void TrackPopupMenu(const MenuResource& menu, int x, int y, HWND owner) = 0;
 
     // Messages and the loop.
     virtual void PostMessage(HWND window, UINT uMsg, WPARAM wParam, LPARAM lParam) = 0;

@@ -234,6 +234,17 @@ void HeadlessWindowSystem::BeginMove(kit::HWND /*window*/) {}
 
 void HeadlessWindowSystem::BeginResize(kit::HWND /*window*/, int /*hitTest*/) {}
 
+void HeadlessWindowSystem::TrackPopupMenu(const kit::MenuResource& menu, int x, int y,
+                                          kit::HWND owner) {
+    m_popups.push_back({menu, {x, y}, owner});
+}
+
+void HeadlessWindowSystem::Choose(int commandId) {
+    if (!m_popups.empty()) {
+        PostMessage(m_popups.back().owner, kit::WM_COMMAND, static_cast<kit::WPARAM>(commandId), 0);
+    }
+}
+
 void HeadlessWindowSystem::PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                                        kit::LPARAM lParam) {
     m_posted.push_back({window, uMsg, wParam, lParam});

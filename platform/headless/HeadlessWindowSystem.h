@@ -60,6 +60,9 @@ public:
     void BeginMove(kit::HWND window) override;
     void BeginResize(kit::HWND window, int hitTest) override;
 
+    kit::POINT GetCursorPos() const override { return m_cursor; }
+    void TrackPopupMenu(const kit::MenuResource& menu, int x, int y, kit::HWND owner) override;
+
     void PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                      kit::LPARAM lParam) override;
     // Runs the posted messages until the quit request; its exit code, or -1 when the queue runs
@@ -76,6 +79,16 @@ public:
     // One line per window event: "created <title>", "destroyed <title>" (its last message).
     const std::vector<std::string>& Events() const { return m_events; }
     bool QuitRequested() const { return m_quit; }
+
+    struct Popup {
+        kit::MenuResource menu;
+        kit::POINT at;
+        kit::HWND owner;
+    };
+    void SetCursorPos(kit::POINT point) { m_cursor = point; }
+    // The menus shown, oldest first; Choose picks an item of the last one as a person would.
+    const std::vector<Popup>& Popups() const { return m_popups; }
+    void Choose(int commandId);
     int ExitCode() const { return m_exitCode; }
 
 private:
@@ -95,6 +108,8 @@ private:
     std::map<kit::HWND, Window> m_windows;
     std::deque<Posted> m_posted;
     std::vector<std::string> m_events;
+    std::vector<Popup> m_popups;
+    kit::POINT m_cursor{};
     std::uintptr_t m_nextHandle = 0x1000;
     bool m_quit = false;
     int m_exitCode = 0;

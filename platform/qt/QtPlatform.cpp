@@ -4,11 +4,13 @@
 
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/Dialogs.h"
+#include "kit/platform/NotificationArea.h"
 #include "kit/platform/PictureDecoder.h"
 #include "kit/platform/Shell.h"
 #include "kit/platform/WindowSystem.h"
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtNotificationArea.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -40,8 +42,10 @@ public:
         kit::SetWindowSystem(&m_windows);
         kit::SetShell(&m_shell);
         kit::SetBrowserHost(&m_browsers);
+        kit::SetNotificationArea(&m_notificationArea);
     }
     ~QtSession() override {
+        kit::SetNotificationArea(nullptr);
         kit::SetBrowserHost(nullptr);
         kit::SetShell(nullptr);
         kit::SetWindowSystem(nullptr);
@@ -60,6 +64,7 @@ private:
     qtplatform::QtWindowSystem m_windows;
     qtplatform::QtShell m_shell;
     qtplatform::QtBrowserHost m_browsers;
+    qtplatform::QtNotificationArea m_notificationArea{m_windows};
 };
 
 class FileLock final : public kit::NamedLock {

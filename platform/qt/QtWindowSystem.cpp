@@ -1,12 +1,14 @@
 #include "platform/qt/QtWindowSystem.h"
 
 #include "kit/window/HitTest.h"
+#include "platform/qt/QtNotificationArea.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -559,6 +561,22 @@ void QtWindowSystem::BeginResize(kit::HWND window, int hitTest) {
         break;
     }
     window->windowHandle()->startSystemResize(edges);
+}
+
+kit::POINT QtWindowSystem::GetCursorPos() const {
+    const QPoint at = QCursor::pos();
+    return {at.x(), at.y()};
+}
+
+void QtWindowSystem::TrackPopupMenu(const kit::MenuResource& menu, int x, int y, kit::HWND owner) {
+    if (!IsWindow(owner)) {
+        return;
+    }
+    // Goes once hidden, after a chosen item has been posted; with its owner at the latest.
+    QMenu* popup = MakeCommandMenu(*this, menu, owner).release();
+    popup->setParent(owner, popup->windowFlags());
+    QObject::connect(popup, &QMenu::aboutToHide, popup, &QObject::deleteLater);
+    popup->popup(QPoint(x, y));
 }
 
 void QtWindowSystem::PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,

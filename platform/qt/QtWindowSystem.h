@@ -87,6 +87,8 @@ public:
     void SetCursor(kit::HWND window, kit::Cursor cursor) override;
     void BeginMove(kit::HWND window) override;
     void BeginResize(kit::HWND window, int hitTest) override;
+    kit::POINT GetCursorPos() const override;
+    void TrackPopupMenu(const kit::MenuResource& menu, int x, int y, kit::HWND owner) override;
     void PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                      kit::LPARAM lParam) override;
     int RunMessageLoop() override;

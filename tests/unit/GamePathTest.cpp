@@ -6,11 +6,15 @@
 #include "login/CMircroClientWebFrame.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/headless/RecordingDialogs.h"
+#include "platform/headless/RecordingNotificationArea.h"
 #include "play/CMircroClientPlayFrame.h"
 #include "resources/packer/SkinFolder.h"
 #include "support/RecordingBrowserHost.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using kit::CDuiString;
 
@@ -34,6 +38,23 @@ const std::vector<std::uint8_t>& ShippedSkin() {
     return archive;
 }
 
+std::vector<std::uint8_t> ReadSourceFile(const std::string& path) {
+    std::ifstream file(std::string(MICROCLIENT_SOURCE_DIR) + "/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The application icon and the tray menu, as a client build compiles them in.
+const kit::ResourceModule& ShippedResources() {
+    static const std::vector<std::uint8_t> icon = ReadSourceFile("resources/icon103.png");
+    static const std::vector<std::uint8_t> menu = ReadSourceFile("resources/menu105.menu");
+    static const kit::ResourceEntry entries[] = {
+        {nullptr, kit::RT_ICON, 103, icon.data(), icon.data() + icon.size()},
+        {nullptr, kit::RT_MENU, 105, menu.data(), menu.data() + menu.size()},
+    };
+    static const kit::ResourceModule module(entries);
+    return module;
+}
+
 template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& windows, kit::HWND h) {
     const auto* window = windows.Get(h);
     return window == nullptr ? nullptr : dynamic_cast<T*>(window->receiver);
@@ -43,12 +64,14 @@ class GamePathTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(ShippedSkin()));
+        kit::CPaintManagerUI::SetInstance(&ShippedResources());
         m_savedConfig = *GetClientConfig();
         GetClientConfig()->playGamekeyWord = CDuiString(u"client=1");
     }
     void TearDown() override {
         *GetClientConfig() = m_savedConfig;
         kit::CPaintManagerUI::ReleaseResourceZip();
+        kit::CPaintManagerUI::SetInstance(nullptr);
     }
 
     // A login web frame on its own, as the login window makes it.
@@ -104,6 +127,7 @@ protected:
     }
 
     RecordingBrowserHost browsers;
+    headless::RecordingNotificationArea tray;
     headless::ScopedRecordingDialogs dialogs{kit::IDNO};
     headless::HeadlessWindowSystem windows;
 
@@ -318,3 +342,148 @@ TEST_F(GamePathTest, TheWebFrameFollowsTheLoginWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The tray icon's record, on its own.
+TEST(TrayIconTest, TipIsTheNameCutTo127UnitsWithoutSplittingACharacter) {
+    headless::RecordingNotificationArea area;
+    kit::IconImage icon;
+    const auto owner = reinterpret_cast<kit::HWND>(0x40); // NOLINT: never dereferenced
+    struct Case {
+        std::u16string name;
+        std::u16string tip;
+    } const cases[] = {
+        {u"game", u"game"},
+        {u"", u""},
+        {std::u16string(127, u'a'), std::u16string(127, u'a')},
+        {std::u16string(128, u'a'), std::u16string(127, u'a')},
+        {std::u16string(300, u'羽'), std::u16string(127, u'羽')},
+        // A character of two units across the cut is left out whole.
+        {std::u16string(126, u'a') + u"😀b", std::u16string(126, u'a')},
+        {std::u16string(125, u'a') + u"😀b", std::u16string(125, u'a') + u"😀"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        CTrayIcon record;
+        record.Add(owner, &icon, c.name.c_str());
+        ASSERT_EQ(area.icons.size(), 1u);
+        const kit::NOTIFYICONDATAW& data = area.icons[0];
+        EXPECT_EQ(data.hWnd, owner);
+        EXPECT_EQ(data.uID, 0u);
+        EXPECT_EQ(data.uFlags, 7u);
+        EXPECT_EQ(data.uCallbackMessage, 1025u);
+        EXPECT_EQ(data.hIcon, &icon);
+        EXPECT_EQ(std::u16string(data.szTip.data()), c.tip);
+    }
+    EXPECT_TRUE(area.icons.empty()) << "each record took its icon away";
+}
+
+TEST(TrayIconTest, RemoveGoesOnceAndOnlyAfterAdd) {
+    headless::RecordingNotificationArea area;
+    kit::IconImage icon;
+    const auto owner = reinterpret_cast<kit::HWND>(0x40); // NOLINT: never dereferenced
+    {
+        CTrayIcon record;
+        record.Remove();
+        EXPECT_TRUE(area.log.empty());
+        record.Add(owner, &icon, nullptr);
+        EXPECT_EQ(area.icons.at(0).uFlags, 3u) << "no tip without a name";
+        record.Remove();
+        record.Remove();
+        EXPECT_FALSE(record.IsShown());
+        EXPECT_EQ(record.Data().uFlags, 0u);
+        record.Add(owner, &icon, u"game");
+    }
+    EXPECT_EQ(area.log, (std::vector<std::string>{"add", "delete", "add", "delete"}));
+}
+
+} // namespace
+
+TEST_F(GamePathTest, ThePlayWindowHasATrayIconThatGoesWithIt) {
+    GetClientConfig()->clientName = CDuiString(u"game");
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_EQ(tray.icons.size(), 1u);
+    EXPECT_EQ(tray.icons[0].hWnd, Play());
+    EXPECT_EQ(std::u16string(tray.icons[0].szTip.data()), u"game");
+    ASSERT_NE(tray.icons[0].hIcon, nullptr);
+    EXPECT_FALSE(tray.icons[0].hIcon->encoded.empty());
+    // Hosts that show menus themselves offer both commands.
+    ASSERT_EQ(tray.offered.items.size(), 2u);
+    EXPECT_EQ(tray.offered.items[0].commandId, 40006);
+    EXPECT_EQ(tray.offered.items[0].text, CDuiString(u"显示游戏界面"));
+    EXPECT_EQ(tray.offered.items[1].commandId, 40007);
+    EXPECT_EQ(tray.offered.items[1].text, CDuiString(u"退出游戏"));
+
+    dialogs->SetAnswer(kit::IDYES);
+    PlayFrame()->SendMessage(WM_TRAYICON, 0, kit::WM_RBUTTONDOWN);
+    windows.Choose(static_cast<int>(kExitGameCommand));
+    EXPECT_EQ(windows.RunMessageLoop(), 0);
+    EXPECT_TRUE(tray.icons.empty());
+    EXPECT_EQ(tray.log, (std::vector<std::string>{"add", "delete"}));
+    EXPECT_EQ(windows.Count(), 0u);
+}
+
+TEST_F(GamePathTest, TrayClicksShowAHiddenPlayWindowAndLeaveOthersAlone) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    const kit::HWND play = Play();
+    kit::IWindowSystem* system = kit::GetWindowSystem();
+    const auto tray_message = [&](kit::UINT mouse) {
+        return PlayFrame()->SendMessage(WM_TRAYICON, 0, mouse);
+    };
+
+    for (const kit::UINT mouse : {kit::WM_LBUTTONDOWN, kit::WM_LBUTTONDBLCLK}) {
+        system->ShowWindow(play, kit::SW_HIDE);
+        EXPECT_EQ(tray_message(mouse), 1);
+        EXPECT_TRUE(windows.IsVisible(play)) << mouse;
+    }
+    // A minimised window counts as shown: it stays minimised.
+    system->ShowWindow(play, kit::SW_MINIMIZE);
+    EXPECT_EQ(tray_message(kit::WM_LBUTTONDOWN), 1);
+    EXPECT_TRUE(windows.IsIconic(play));
+
+    // Moves, releases and the middle button do nothing, hidden or not.
+    system->ShowWindow(play, kit::SW_HIDE);
+    for (const kit::UINT mouse : {kit::WM_MOUSEMOVE, kit::WM_LBUTTONUP, kit::WM_RBUTTONUP,
+                                  kit::WM_MBUTTONDOWN, kit::WM_MBUTTONUP}) {
+        EXPECT_EQ(tray_message(mouse), 1);
+        EXPECT_FALSE(windows.IsVisible(play)) << mouse;
+    }
+    EXPECT_TRUE(windows.Popups().empty());
+    EXPECT_TRUE(dialogs->Messages().empty());
+}
+
+TEST_F(GamePathTest, TrayMenuOpensAtTheCursorAndItsCommandsAct) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    const kit::HWND play = Play();
+    windows.SetCursorPos({1850, 1060});
+    EXPECT_EQ(PlayFrame()->SendMessage(WM_TRAYICON, 0, kit::WM_RBUTTONDOWN), 1);
+    ASSERT_EQ(windows.Popups().size(), 1u);
+    const auto& popup = windows.Popups()[0];
+    EXPECT_EQ(popup.at, (kit::POINT{1850, 1060}));
+    EXPECT_EQ(popup.owner, play);
+    ASSERT_EQ(popup.menu.items.size(), 2u);
+    EXPECT_EQ(popup.menu.items[0].text, CDuiString(u"显示游戏界面"));
+    EXPECT_EQ(popup.menu.items[1].text, CDuiString(u"退出游戏"));
+
+    // "Show" acts as a left click: a hidden window comes back.
+    kit::GetWindowSystem()->ShowWindow(play, kit::SW_HIDE);
+    windows.Choose(static_cast<int>(kShowGameCommand));
+    windows.Pump();
+    EXPECT_TRUE(windows.IsVisible(play));
+
+    // "Quit" asks; No leaves the game and the icon as they were.
+    windows.Choose(static_cast<int>(kExitGameCommand));
+    windows.Pump();
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].text, CDuiString(u"正在游戏是否退出？"));
+    EXPECT_FALSE(windows.QuitRequested());
+    EXPECT_EQ(Play(), play);
+    EXPECT_EQ(tray.icons.size(), 1u);
+}
