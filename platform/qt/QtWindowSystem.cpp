@@ -393,14 +393,24 @@ void QtWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
         window->setAttribute(Qt::WA_ShowWithoutActivating, false);
         break;
     default:
+        if (window->isVisible() && !IsVisible(window)) {
+            // Unmapped by someone else: Qt maps it again only from hidden.
+            window->hide();
+        }
         window->show();
         break;
     }
     window->ScheduleKeyedShape();
 }
 
+// Shown, and either on screen or minimised: a window that another program has unmapped is hidden
+// although Qt still counts it as shown.
 bool QtWindowSystem::IsVisible(kit::HWND window) const {
-    return IsWindow(window) && window->isVisible();
+    if (!IsWindow(window) || !window->isVisible()) {
+        return false;
+    }
+    return window->isMinimized() || window->windowHandle() == nullptr ||
+           window->windowHandle()->isExposed();
 }
 
 bool QtWindowSystem::IsIconic(kit::HWND window) const {
