@@ -22,8 +22,9 @@ if [ -n "${DISPLAY:-}" ]; then
   exit
 fi
 
-eval "$(scripts/virtual-desktop.sh start)"
+eval "$(scripts/virtual-desktop.sh start --tray)"
 trap 'scripts/virtual-desktop.sh stop "$DISPLAY"; scripts/demo-server.sh stop' EXIT
+alive() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
 "$launcher" &
 pid=$!
 for _ in $(seq 100); do
@@ -43,7 +44,31 @@ for _ in $(seq 100); do
 done
 sleep 4
 import -window root build/demo-game.png
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+
+# The tray icon sits at the right end of trayer's panel, at the bottom right of the screen; its
+# menu quits through the game's own question.
+xdotool mousemove 1908 1066 click 3
+sleep 1.5
+import -window root build/demo-tray-menu.png
+xdotool mousemove 1858 1041 click 1
+for _ in $(seq 50); do
+  question=$(xdotool search --onlyvisible --name '^提示$' 2>/dev/null | head -n1) && [ -n "$question" ] && break
+  sleep 0.1
+done
+sleep 0.5
+import -window root build/demo-quit.png
+xdotool windowactivate --sync "${question:-0}" key Return 2>/dev/null || true
+status=0
+for _ in $(seq 100); do
+  alive "$pid" || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid" 2>/dev/null || true
+  status=1
+fi
+wait "$pid" 2>/dev/null || status=$?
 echo "No display here: the launcher ran on a virtual desktop."
-echo "Its login window is in build/demo-login.png, the game after logging in in build/demo-game.png."
+echo "Login window: build/demo-login.png; the game after logging in: build/demo-game.png;"
+echo "the tray menu: build/demo-tray-menu.png; the question on quitting: build/demo-quit.png."
+echo "It quit through the tray menu with exit code $status."
