@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3
   # virtual desktop for window tests and the headless demo
-  xvfb xauth xdg-utils openbox trayer xdotool x11-utils imagemagick fonts-wqy-zenhei
+  xvfb xauth dbus-daemon dbus-bin xdg-utils openbox trayer xdotool x11-utils imagemagick fonts-wqy-zenhei
 )
 
 missing=()

@@ -58,7 +58,7 @@ end_process() {
 
 stop_desktop() {
   local dir=$1 pid
-  for program in trayer openbox Xvfb; do
+  for program in trayer openbox dbus-daemon Xvfb; do
     if pid=$(recorded_pid "$dir/$program.pid" "$program"); then
       end_process "$pid"
     fi
@@ -99,7 +99,7 @@ start() {
     esac
     shift
   done
-  for program in Xvfb openbox xdpyinfo xprop python3; do
+  for program in Xvfb dbus-daemon openbox xdpyinfo xprop python3; do
     command -v "$program" >/dev/null || fail "$program is not installed (scripts/install-deps.sh installs it)"
   done
   if [ $tray = yes ]; then
@@ -134,6 +134,21 @@ start() {
     fail "display $DISPLAY does not answer: ${reason:-no output}"
   fi
 
+  # Every desktop session has a bus; without one Qt's accessibility bridge can wait forever for a
+  # connection.
+  setsid dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    3>"$dir/bus" </dev/null >"$dir/dbus-daemon.log" 2>&1 &
+  pid=$!
+  echo "$pid" >"$dir/dbus-daemon.pid"
+  wait_until eval "grep -q . '$dir/bus' || ! alive $pid" || true
+  if ! grep -q . "$dir/bus"; then
+    reason=$(tail -n 3 "$dir/dbus-daemon.log" 2>/dev/null || true)
+    stop_desktop "$dir"
+    fail "dbus-daemon did not start: ${reason:-no output}"
+  fi
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/bus")
+
   setsid openbox --sm-disable </dev/null >"$dir/openbox.log" 2>&1 &
   echo $! >"$dir/openbox.pid"
   if ! wait_until window_manager_ready; then
@@ -154,6 +169,7 @@ start() {
   fi
   trap - ERR
   echo "export DISPLAY=$DISPLAY"
+  printf 'export DBUS_SESSION_BUS_ADDRESS=%q\n' "$DBUS_SESSION_BUS_ADDRESS"
 }
 
 stop() {

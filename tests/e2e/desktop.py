@@ -80,8 +80,13 @@ def _run(*argv, check=True):
     return result
 
 
+# Sanitizer builds run several times slower: E2E_TIME_SCALE stretches every wait of the harness.
+TIME_SCALE = float(os.environ.get("E2E_TIME_SCALE", "1") or "1")
+
+
 def wait_for(predicate, timeout=10, interval=0.1, what="the condition"):
     """Polls predicate until it returns something true, and returns that."""
+    timeout *= TIME_SCALE
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -185,8 +190,9 @@ def window_manager_running():
 
 
 class VirtualDesktop:
-    """Xvfb on a free display with openbox (unless window_manager is false) and, on request,
-    trayer as tray host; sets DISPLAY while it runs."""
+    """Xvfb on a free display with openbox (unless window_manager is false), a session bus of its
+    own and, on request, trayer as tray host; sets DISPLAY and DBUS_SESSION_BUS_ADDRESS while it
+    runs."""
 
     def __init__(self, tray=False, window_manager=True, size=SCREEN):
         self.tray = tray
@@ -198,6 +204,7 @@ class VirtualDesktop:
     def __enter__(self):
         self.folder = Path(tempfile.mkdtemp(prefix="microclient-desktop-"))
         self._previous_display = os.environ.get("DISPLAY")
+        self._previous_bus = os.environ.get("DBUS_SESSION_BUS_ADDRESS")
         try:
             self._start()
         except BaseException:
@@ -209,7 +216,7 @@ class VirtualDesktop:
         self._stop()
 
     def _start(self):
-        _require("Xvfb", "xdpyinfo", "xprop", "xdotool", "xwininfo", "import",
+        _require("Xvfb", "dbus-daemon", "xdpyinfo", "xprop", "xdotool", "xwininfo", "import",
                  *(["openbox"] if self.window_manager else []), *(["trayer"] if self.tray else []))
         # Xvfb chooses a free display number itself and writes it once it accepts clients.
         read_end, write_end = os.pipe()
@@ -234,6 +241,27 @@ class VirtualDesktop:
         os.environ["DISPLAY"] = self.display
         wait_for(lambda: _run("xdpyinfo", check=False).returncode == 0, 10,
                  what=f"display {self.display} to answer")
+
+        # Every desktop session has a bus; without one Qt's accessibility bridge can wait forever
+        # for a connection.
+        read_end, write_end = os.pipe()
+        with os.fdopen(read_end, "rb") as pipe:
+            try:
+                bus = self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                                  f"--print-address={write_end}"], pass_fds=(write_end,))
+            finally:
+                os.close(write_end)
+            address = b""
+            deadline = time.monotonic() + 15
+            while not address.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    raise HarnessError(f"dbus-daemon gave no address within 15 s: {bus.error_text()}")
+                chunk = os.read(pipe.fileno(), 256)
+                if not chunk:
+                    raise HarnessError(f"dbus-daemon ended before it gave an address: {bus.error_text()}")
+                address += chunk
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
 
         if self.window_manager:
             openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
@@ -262,10 +290,12 @@ class VirtualDesktop:
         for process in reversed(self.processes):
             process.stop()
         self.processes = []
-        if self._previous_display is None:
-            os.environ.pop("DISPLAY", None)
-        else:
-            os.environ["DISPLAY"] = self._previous_display
+        for name, value in (("DISPLAY", self._previous_display),
+                            ("DBUS_SESSION_BUS_ADDRESS", self._previous_bus)):
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
@@ -450,6 +480,7 @@ class Launched:
 
     def wait(self, timeout=10):
         """The exit code, once the program has ended by itself."""
+        timeout *= TIME_SCALE
         try:
             return self.process.popen.wait(timeout)
         except subprocess.TimeoutExpired:

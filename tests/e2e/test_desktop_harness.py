@@ -337,6 +337,14 @@ class DesktopTest(unittest.TestCase):
         self.assertTrue(desktop.window_manager_running())
         self.assertNotEqual(desktop.tray_owner(), 0)
 
+    def test_desktop_has_a_session_bus_of_its_own(self):
+        address = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "")
+        self.assertTrue(address.startswith("unix:"), address)
+        names = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                "/", "org.freedesktop.DBus.ListNames"], capture_output=True, text=True,
+                               check=True).stdout
+        self.assertIn("org.freedesktop.DBus", names)
+
     def test_window_is_found_measured_and_seen_where_it_is(self):
         with self.probe("harness-probe") as probe:
             window = desktop.find_window("^harness-probe$")
@@ -449,7 +457,8 @@ class CleanUpTest(unittest.TestCase):
                 started.update({f"child {i}": pid for i, pid in enumerate(children(app.pid))})
                 display, port = screen.display, site.port
                 raise RuntimeError("the test failed")
-        self.assertEqual(set(started), {"Xvfb", "openbox", "trayer", "site", "program", "child 0", "child 1"})
+        self.assertEqual(set(started), {"Xvfb", "dbus-daemon", "openbox", "trayer", "site", "program",
+                                        "child 0", "child 1"})
         for name, pid in started.items():
             with self.subTest(name):
                 wait_for(lambda: gone(pid), 5, what=f"{name} (pid {pid}) to end")
@@ -478,7 +487,7 @@ class CleanUpTest(unittest.TestCase):
         # A killed test cannot tidy its temporary folders; this one does it for it.
         for folder in folders:
             self.addCleanup(shutil.rmtree, folder, True)
-        self.assertEqual(len(pids), 4)
+        self.assertEqual(len(pids), 5)  # Xvfb, dbus-daemon, openbox, trayer, site
         for pid in map(int, pids):
             wait_for(lambda: gone(pid), 10, what=f"pid {pid} to end with its test")
         self.assertFalse(display_answers(display))
