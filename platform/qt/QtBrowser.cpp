@@ -7,10 +7,12 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
+#include <QWindow>
 
 namespace qtplatform {
 namespace {
@@ -21,6 +23,21 @@ constexpr char kPageStyle[] =
     "b.style.overflow='hidden';b.style.border='none';b.style.borderStyle='none';}"
     "if(document.documentElement){document.documentElement.style.overflow='hidden';}})();";
 
+// The first page starts loading at the latest this long after the browser is made.
+constexpr std::chrono::milliseconds kLoadAtTheLatest{500};
+
+// A page whose process goes away is reloaded after a moment, up to three times in a minute.
+constexpr std::chrono::milliseconds kReloadDelay{250};
+constexpr std::size_t kPageProcessReloads = 3;
+constexpr std::chrono::seconds kPageProcessLossWindow{60};
+
+constexpr char kRetryPage[] =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+    "html,body{margin:0;height:100%;background:#0d1a46;color:#e9edf8;"
+    "font:14px \"WenQuanYi Zen Hei\",sans-serif;display:flex;align-items:center;"
+    "justify-content:center;text-align:center}a{color:#e8c15a}</style></head>"
+    "<body><p>页面出现问题，已停止运行。<br><br><a href=\"%1\">重新加载</a></p></body></html>";
+
 } // namespace
 
 QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser& browser)
@@ -29,7 +46,7 @@ QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser& browser)
 bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType /*type*/,
                                         bool isMainFrame) {
     kit::CWebBrowserEventHandler* handler = m_browser.Handler();
-    if (handler == nullptr) {
+    if (handler == nullptr || (url.scheme() == u"data" && m_browser.TakeOwnPageLoad())) {
         return true;
     }
     kit::BrowserFrame frame{isMainFrame};
@@ -44,8 +61,20 @@ bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType /*type*/
 }
 
 QtBrowser::QtBrowser(QWidget* window, QWebEngineProfile* profile, kit::CWebBrowserUI& control)
-    : m_control(control), m_view(new QWebEngineView(window)) {
-    m_page = new QtWebPage(profile, *this);
+    : m_control(control), m_window(window), m_profile(profile) {
+    MakeView();
+    m_window->installEventFilter(this);
+    if (m_window->isVisible() && m_window->windowHandle() != nullptr &&
+        m_window->windowHandle()->isExposed()) {
+        m_windowPainted = true;
+    }
+    // A window that is never painted (no window manager maps it, say) still gets its page.
+    QTimer::singleShot(kLoadAtTheLatest, this, &QtBrowser::LoadPending);
+}
+
+void QtBrowser::MakeView() {
+    m_view = new QWebEngineView(m_window);
+    m_page = new QtWebPage(m_profile, *this);
     m_page->setParent(m_view);
     m_view->setPage(m_page);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
@@ -79,9 +108,24 @@ QtBrowser::QtBrowser(QWidget* window, QWebEngineProfile* profile, kit::CWebBrows
             }
         });
     }
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus) {
+                    OnPageProcessGone();
+                }
+            });
     m_view->installEventFilter(this);
     WatchKeys();
     m_view->show();
+}
+
+void QtBrowser::LoadPending() {
+    m_windowPainted = true;
+    if (m_view != nullptr) {
+        for (const QUrl& url : std::exchange(m_pendingLoads, {})) {
+            m_page->load(url);
+        }
+    }
 }
 
 QtBrowser::~QtBrowser() {
@@ -94,9 +138,16 @@ kit::CWebBrowserEventHandler* QtBrowser::Handler() const {
     return m_control.GetWebBrowserEventHandler();
 }
 
+// A page starts loading once the window has shown its first frame: the skinned window never waits
+// for the engine.
 void QtBrowser::Navigate(const kit::CDuiString& url) {
-    if (m_view != nullptr) {
+    if (m_view == nullptr) {
+        return;
+    }
+    if (m_windowPainted) {
         m_page->load(QUrl(ToQString(url)));
+    } else {
+        m_pendingLoads.emplace_back(ToQString(url));
     }
 }
 
@@ -145,6 +196,31 @@ void QtBrowser::OnLoadFinished(bool ok) {
     }
 }
 
+// The page's process crashed or was killed: the page comes back by itself, unless it keeps going
+// down, in which case the player gets a page to try again from.
+void QtBrowser::OnPageProcessGone() {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_pageProcessLosses,
+                  [now](auto when) { return now - when > kPageProcessLossWindow; });
+    m_pageProcessLosses.push_back(now);
+    QPointer<QtWebPage> page(m_page);
+    if (m_pageProcessLosses.size() <= kPageProcessReloads) {
+        QTimer::singleShot(kReloadDelay, this, [page] {
+            if (page != nullptr) {
+                page->triggerAction(QWebEnginePage::Reload);
+            }
+        });
+        return;
+    }
+    const QString address = m_page->requestedUrl().toString(QUrl::FullyEncoded);
+    QTimer::singleShot(kReloadDelay, this, [this, page, address] {
+        if (page != nullptr) {
+            m_ownPageLoading = true;
+            page->setHtml(QString::fromUtf8(kRetryPage).arg(address.toHtmlEscaped()));
+        }
+    });
+}
+
 void QtBrowser::OnNewWindow(QWebEngineNewWindowRequest& request) {
     kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
     const kit::CDuiString url = FromQString(request.requestedUrl().toString());
@@ -183,6 +259,12 @@ void QtBrowser::WatchKeys() {
 }
 
 bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Paint && !m_windowPainted) {
+        // Loading starts right after the window's first frame.
+        m_windowPainted = true;
+        QTimer::singleShot(0, this, &QtBrowser::LoadPending);
+        return false;
+    }
     if (event->type() == QEvent::ChildAdded && watched == m_view) {
         static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
     } else if (event->type() == QEvent::KeyPress) {

@@ -5,8 +5,13 @@
 #include "kit/platform/BrowserHost.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <chrono>
+#include <utility>
+#include <vector>
 
 namespace qtplatform {
 
@@ -37,6 +42,9 @@ public:
     kit::CDuiString GetTitle() const override;
 
     kit::CWebBrowserEventHandler* Handler() const;
+    // True once for the page the browser shows of its own accord (the retry page), which the
+    // handler is not asked about.
+    bool TakeOwnPageLoad() { return std::exchange(m_ownPageLoading, false); }
     kit::CWebBrowserUI& Control() { return m_control; }
     QWebEngineView* View() { return m_view; }
 
@@ -44,15 +52,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeView();
+    void LoadPending();
     void OnLoadFinished(bool ok);
+    void OnPageProcessGone();
     void OnNewWindow(class QWebEngineNewWindowRequest& request);
     void OnContextMenu(const QPoint& pos);
     void WatchKeys();
 
     kit::CWebBrowserUI& m_control;
+    QPointer<QWidget> m_window;
+    QWebEngineProfile* m_profile;
     QPointer<QWebEngineView> m_view;
     QtWebPage* m_page = nullptr;
-    QObject* m_keyTarget = nullptr;
+    bool m_ownPageLoading = false;
+    // Pages asked for before the window showed its first frame.
+    bool m_windowPainted = false;
+    std::vector<QUrl> m_pendingLoads;
+
+    // When the page's process went away lately: it is reloaded a few times, then a retry page.
+    std::vector<std::chrono::steady_clock::time_point> m_pageProcessLosses;
 };
 
 } // namespace qtplatform

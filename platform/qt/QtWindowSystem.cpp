@@ -17,6 +17,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
+#include <xcb/xcb.h>
+
 #include <vector>
 
 namespace {
@@ -44,6 +48,16 @@ kit::WPARAM SizeKind(const QWidget& widget) {
         return kit::SIZE_MINIMIZED;
     }
     return widget.isMaximized() ? kit::SIZE_MAXIMIZED : kit::SIZE_RESTORED;
+}
+
+// Sends what is queued for the X server now. Qt does not flush its X connection after a shape
+// change, and with no X events coming in (a still page) the new shape could wait indefinitely.
+void FlushDisplay() {
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (xcb_connection_t* connection = x11->connection()) {
+            xcb_flush(connection);
+        }
+    }
 }
 
 // The pixels of the frame that keep is true for, as a region.
@@ -122,6 +136,7 @@ void NativeWindow::UpdateShape() {
         // it does that): its shape is restated on every check.
         windowHandle()->setMask(shape);
     }
+    FlushDisplay();
 }
 
 void NativeWindow::ScheduleKeyedShape() {
@@ -367,7 +382,13 @@ void QtWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
         break;
     case kit::SW_SHOWMAXIMIZED:
         if (!window->isVisible()) {
-            // Window managers honour maximising a window once it is mapped, not in its first map.
+            // Window managers honour maximising once a window is mapped, not in its first map:
+            // it is mapped at the work area's size already, so its first frame is the whole
+            // one, and it comes back to where it was when restored.
+            window->restoredGeometry = window->geometry();
+            if (window->screen() != nullptr) {
+                window->setGeometry(window->screen()->availableGeometry());
+            }
             window->show();
             QPointer<kit::NativeWindow> later(window);
             QTimer::singleShot(0, window, [later] {
@@ -382,6 +403,9 @@ void QtWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
     case kit::SW_SHOWNORMAL:
     case kit::SW_RESTORE:
         window->showNormal();
+        if (window->restoredGeometry.isValid() && !window->isMinimized()) {
+            window->setGeometry(std::exchange(window->restoredGeometry, QRect()));
+        }
         window->raise();
         window->activateWindow();
         RaiseOwned(window);

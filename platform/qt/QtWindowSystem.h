@@ -36,6 +36,7 @@ struct NativeWindow final : public QWidget {
     QPoint dragOffset;
     bool manualMove = false;
     bool wantsShown = false; // asked to show while it had no size
+    QRect restoredGeometry;  // where a window first shown maximised goes when restored
 
     LRESULT Send(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     void UpdateShape();
