@@ -12,7 +12,6 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
-#include <QWindow>
 
 namespace qtplatform {
 namespace {
@@ -22,9 +21,6 @@ constexpr char kPageStyle[] =
     "(function(){var b=document.body;if(b){b.setAttribute('scroll','no');"
     "b.style.overflow='hidden';b.style.border='none';b.style.borderStyle='none';}"
     "if(document.documentElement){document.documentElement.style.overflow='hidden';}})();";
-
-// The first page starts loading at the latest this long after the browser is made.
-constexpr std::chrono::milliseconds kLoadAtTheLatest{500};
 
 // A page whose process goes away is reloaded after a moment, up to three times in a minute.
 constexpr std::chrono::milliseconds kReloadDelay{250};
@@ -63,13 +59,6 @@ bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType /*type*/
 QtBrowser::QtBrowser(QWidget* window, QWebEngineProfile* profile, kit::CWebBrowserUI& control)
     : m_control(control), m_window(window), m_profile(profile) {
     MakeView();
-    m_window->installEventFilter(this);
-    if (m_window->isVisible() && m_window->windowHandle() != nullptr &&
-        m_window->windowHandle()->isExposed()) {
-        m_windowPainted = true;
-    }
-    // A window that is never painted (no window manager maps it, say) still gets its page.
-    QTimer::singleShot(kLoadAtTheLatest, this, &QtBrowser::LoadPending);
 }
 
 void QtBrowser::MakeView() {
@@ -108,6 +97,12 @@ void QtBrowser::MakeView() {
             }
         });
     }
+    // The page to offer again if the page's process keeps dying: the last one of the site's.
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        if (m_page->url().scheme() != u"data" && !m_page->url().isEmpty()) {
+            m_lastAddress = m_page->url();
+        }
+    });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus) {
@@ -117,15 +112,6 @@ void QtBrowser::MakeView() {
     m_view->installEventFilter(this);
     WatchKeys();
     m_view->show();
-}
-
-void QtBrowser::LoadPending() {
-    m_windowPainted = true;
-    if (m_view != nullptr) {
-        for (const QUrl& url : std::exchange(m_pendingLoads, {})) {
-            m_page->load(url);
-        }
-    }
 }
 
 QtBrowser::~QtBrowser() {
@@ -138,16 +124,9 @@ kit::CWebBrowserEventHandler* QtBrowser::Handler() const {
     return m_control.GetWebBrowserEventHandler();
 }
 
-// A page starts loading once the window has shown its first frame: the skinned window never waits
-// for the engine.
 void QtBrowser::Navigate(const kit::CDuiString& url) {
-    if (m_view == nullptr) {
-        return;
-    }
-    if (m_windowPainted) {
+    if (m_view != nullptr) {
         m_page->load(QUrl(ToQString(url)));
-    } else {
-        m_pendingLoads.emplace_back(ToQString(url));
     }
 }
 
@@ -212,7 +191,7 @@ void QtBrowser::OnPageProcessGone() {
         });
         return;
     }
-    const QString address = m_page->requestedUrl().toString(QUrl::FullyEncoded);
+    const QString address = m_lastAddress.toString(QUrl::FullyEncoded);
     QTimer::singleShot(kReloadDelay, this, [this, page, address] {
         if (page != nullptr) {
             m_ownPageLoading = true;
@@ -259,12 +238,6 @@ void QtBrowser::WatchKeys() {
 }
 
 bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window && event->type() == QEvent::Paint && !m_windowPainted) {
-        // Loading starts right after the window's first frame.
-        m_windowPainted = true;
-        QTimer::singleShot(0, this, &QtBrowser::LoadPending);
-        return false;
-    }
     if (event->type() == QEvent::ChildAdded && watched == m_view) {
         static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
     } else if (event->type() == QEvent::KeyPress) {

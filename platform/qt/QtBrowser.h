@@ -53,7 +53,6 @@ protected:
 
 private:
     void MakeView();
-    void LoadPending();
     void OnLoadFinished(bool ok);
     void OnPageProcessGone();
     void OnNewWindow(class QWebEngineNewWindowRequest& request);
@@ -66,10 +65,8 @@ private:
     QPointer<QWebEngineView> m_view;
     QtWebPage* m_page = nullptr;
     bool m_ownPageLoading = false;
-    // Pages asked for before the window showed its first frame.
-    bool m_windowPainted = false;
-    std::vector<QUrl> m_pendingLoads;
 
+    QUrl m_lastAddress;
     // When the page's process went away lately: it is reloaded a few times, then a retry page.
     std::vector<std::chrono::steady_clock::time_point> m_pageProcessLosses;
 };
