@@ -9,11 +9,14 @@ import http.server
 import signal
 import sys
 import threading
+import time
 import urllib.parse
 from functools import partial
 from pathlib import Path
 
 SITE = Path(__file__).resolve().parent / "site"
+# How long /faults/stall keeps its page unfinished.
+STALL_SECONDS = 60
 TEXT_TYPES = ("text/html", "text/css", "text/javascript", "text/plain")
 
 
@@ -49,6 +52,29 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             self.send_error(403, "Path outside the site")
             return None
         return super().send_head()
+
+    def do_GET(self):
+        # Two pages that no file can be: a redirect within the site, and a page that never ends.
+        path, _, query = self.path.partition("?")
+        if path == "/faults/redirect":
+            target = urllib.parse.parse_qs(query).get("to", [""])[0]
+            if not target.startswith("/") or target.startswith("//") or "\\" in target:
+                self.send_error(400, "Only addresses of this site")
+                return
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if path == "/faults/stall":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.end_headers()
+            self.wfile.write(b"<!DOCTYPE html><html><body style='background:#00ff00'>")
+            self.wfile.flush()
+            time.sleep(STALL_SECONDS)  # then the connection closes, the page still unfinished
+            return
+        super().do_GET()
 
     def list_directory(self, path):
         self.send_error(404, "No such page")

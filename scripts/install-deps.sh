@@ -14,6 +14,14 @@ packages=(
   xvfb xauth dbus-daemon dbus-bin xdg-utils openbox trayer xdotool x11-utils imagemagick fonts-wqy-zenhei
 )
 
+# The benchmarks also measure a bare WebKitGTK window: `install-deps.sh --bench` adds it.
+for argument in "$@"; do
+  case $argument in
+    --bench) packages+=(libwebkit2gtk-4.1-dev) ;;
+    *) echo "usage: install-deps.sh [--bench]" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -271,14 +271,25 @@ class VirtualDesktop:
                 raise HarnessError(f"openbox ended on {self.display}: {openbox.error_text()}")
 
         if self.tray:
-            trayer = self._spawn("trayer", [
-                "trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-                "--height", "28", "--SetDockType", "true", "--SetPartialStrut", "true",
-                "--transparent", "false", "--tint", "0x203060"])
-            wait_for(lambda: tray_owner() or not trayer.alive(), 10,
-                     what=f"trayer to host the tray of {self.display}")
-            if not trayer.alive():
-                raise HarnessError(f"trayer ended on {self.display}: {trayer.error_text()}")
+            self._start_tray()
+
+    def restart_tray(self):
+        """Ends the tray host and starts a new one, as a panel that restarts does."""
+        for process in [p for p in self.processes if p.name == "trayer"]:
+            process.stop()
+            self.processes.remove(process)
+        wait_for(lambda: not tray_owner(), 10, what="the old tray host to go")
+        self._start_tray()
+
+    def _start_tray(self):
+        trayer = self._spawn("trayer", [
+            "trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+            "--height", "28", "--SetDockType", "true", "--SetPartialStrut", "true",
+            "--transparent", "false", "--tint", "0x203060"])
+        wait_for(lambda: tray_owner() or not trayer.alive(), 10,
+                 what=f"trayer to host the tray of {self.display}")
+        if not trayer.alive():
+            raise HarnessError(f"trayer ended on {self.display}: {trayer.error_text()}")
 
     def _spawn(self, name, argv, **kwargs):
         process = _Process(argv, self.folder, name, **kwargs)

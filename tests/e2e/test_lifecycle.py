@@ -154,6 +154,21 @@ class Lifecycle(unittest.TestCase):
         self.assertEqual(find_windows(WINDOWS), [], "no window is left")
         wait_for(lambda: not tray_icons(), 5, what="the icon to go")
 
+    def test_a_restarted_tray_host_gets_the_icon_again(self):
+        app = self.start()
+        play, icon = self.play()
+        self.desktop.restart_tray()
+        icons = wait_for(tray_icons, 15, what="the icon in the new tray")
+        self.assertEqual(len(icons), 1)
+        self.assertTrue(app.running())
+        # And it still works: its menu quits through the question.
+        menu = self.open_menu(icons[0][1].center)
+        click(menu.x + menu.width // 2, menu.y + QUIT_ROW)
+        question = find_window("^提示$", timeout=10)
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(question)], check=False)
+        key("Return")
+        self.assertEqual(app.wait(15), 0)
+
     def test_the_system_close_command_in_the_login_stage_ends_with_code_0(self):
         app = self.start()
         subprocess.run(["xdotool", "windowactivate", "--sync", str(find_window("^wd$"))], check=False)

@@ -134,6 +134,25 @@ TEST(ConfigReader, RectanglesAndSizesFollowTheNumberRules) {
     EXPECT_EQ(c.closeRect, (RECT{30, 20, 10, -5})) << "inverted rectangles are stored as given";
 }
 
+TEST(ConfigReader, EveryFieldMalformedGivesZerosAndTheTextsAsWritten) {
+    const ClientConfig c = Read(R"(<c>
+        <loginWebRect value="left,top"/><closeRect value=",,,,"/><miniRect value="99999999999,-99999999999"/>
+        <loginFrameSize value="  -x"/><loginURL value=""/><playGamekeyWord value="&amp;&lt;"/>
+        <clientName value="名 &quot;x&quot;"/><gwRect value="1;2;3;4"/><czRect value="0x10,0x20"/>
+        <ltRect value="1.5,2.5,3.5,4.5"/><kfRect value="   "/></c>)");
+    EXPECT_EQ(c.loginWebRect, RECT{});
+    EXPECT_EQ(c.closeRect, RECT{});
+    EXPECT_EQ(c.miniRect, (RECT{2147483647, -2147483647 - 1, 0, 0}));
+    EXPECT_EQ(c.loginFrameSize, SIZE{});
+    EXPECT_EQ(c.loginURL, u"");
+    EXPECT_EQ(c.playGamekeyWord, u"&<");
+    EXPECT_EQ(c.clientName, u"名 \"x\"");
+    EXPECT_EQ(c.gwRect, (RECT{1, 2, 3, 4}));
+    EXPECT_EQ(c.czRect, (RECT{0, 10, 0, 20}));
+    EXPECT_EQ(c.ltRect, (RECT{1, 5, 2, 5}));
+    EXPECT_EQ(c.kfRect, RECT{});
+}
+
 TEST(ConfigReader, ADocumentThatDoesNotParseAppliesNothing) {
     bool valid = true;
     const ClientConfig c =

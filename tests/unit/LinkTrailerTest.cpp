@@ -95,6 +95,9 @@ TEST(LinkTrailer, ReadsAtMost256BytesUpToTheFirstZero) {
     };
     const std::string exact(256, 'a');
     const Case cases[] = {
+        {"IMAGE" + std::string(255, 'a'), 5, std::string(255, 'a')},
+        {"IMAGE" + std::string(300, 'a'), 5, exact},
+        {"IMAGE" + std::string(300, '|'), 5, std::string(256, '|')},
         {"IMAGEA|B", 5, "A|B"},
         {"IMAGEA|B\0hidden|C", 5, "A|B"},
         {"IMAGE" + exact, 5, exact},

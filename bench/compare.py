@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""The launcher side by side with the engines a publisher could pick instead, on the same demo
+pages, on a virtual desktop of its own:
+
+- this launcher;
+- a bare Qt WebEngine window showing the login page (the engine's floor, bench-bare-webengine);
+- a bare WebKitGTK window showing it (bench-bare-webkitgtk), when built.
+
+Figures per run, taken in turns: process start to the first frame on screen, to the engine's
+first frame, to the login page loaded; peak and steady memory of all the program's processes
+together (PSS); for the launcher also the hand-over (click on the log-in button to the play
+window on screen) and its memory in the game. Printed as medians with their spread and as ratios
+to the bare Qt WebEngine window, and written as Markdown with a plot.
+
+usage: compare.py --launcher EXE --qt EXE [--webkit EXE] [--runs N] [--skin-json FILE]
+                  [--markdown FILE] [--plot FILE]
+"""
+import argparse
+import datetime
+import importlib.util
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
+import desktop  # noqa: E402
+from desktop import click, find_window, launch, type_text, wait_for, window_geometry  # noqa: E402
+
+SITE_PORT = 47810
+LOGIN_PAGE = f"http://127.0.0.1:{SITE_PORT}/client/login.shtml"
+SCREEN_W, SCREEN_H = desktop.SCREEN
+LOGIN_W, LOGIN_H = 997, 595
+# Where the login page lies over the login window, and its size.
+FRAME_X, FRAME_Y, FRAME_W, FRAME_H = 287, 167, 576, 355
+# Points of the page: a green one (see-through in the launcher, so it is read in the bare views
+# only), the account field and its colour, and a point of the opaque panel under the page.
+PAGE_GREEN = (100, 100)
+FIELD = (420, 150)
+FIELD_COLOUR = (0xF6, 0xEE, 0xD8)
+SKIN_PANEL = (575, 470)
+ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
+TIMEOUT = 30
+
+
+def load_screen_reader():
+    spec = importlib.util.spec_from_file_location("measure_startup", HERE / "measure-startup.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.Screen
+
+
+def rgb(value):
+    return (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF
+
+
+def near(a, b, tolerance=6):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def group_pss_kib(group):
+    """PSS of every process in the program's process group, summed."""
+    total = 0
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            stat = Path(f"/proc/{entry}/stat").read_text()
+            if int(stat[stat.rindex(")") + 2:].split()[2]) != group:
+                continue
+            for line in Path(f"/proc/{entry}/smaps_rollup").read_text().splitlines():
+                if line.startswith("Pss:"):
+                    total += int(line.split()[1])
+        except (OSError, ValueError):
+            continue
+    return total
+
+
+class MemorySampler(threading.Thread):
+    """Samples a process group's PSS every 100 ms: its peak, and its last value."""
+
+    def __init__(self, group):
+        super().__init__(daemon=True)
+        self.group, self.samples, self.running = group, [], True
+        self.start()
+
+    def run(self):
+        while self.running:
+            self.samples.append(group_pss_kib(self.group))
+            time.sleep(0.1)
+
+    def stop(self):
+        self.running = False
+        self.join()
+        return max(self.samples, default=0), (self.samples or [0])[-1]
+
+
+def poll(condition, start, what):
+    while time.monotonic() - start < TIMEOUT:
+        if condition():
+            return time.monotonic() - start
+        time.sleep(0.001)
+    raise RuntimeError(f"no {what} within {TIMEOUT} s")
+
+
+def measure_view(exe, screen, extra_env=None):
+    """A bare web view at the place the launcher shows its login page."""
+    x = (SCREEN_W - LOGIN_W) // 2 + FRAME_X
+    y = (SCREEN_H - LOGIN_H) // 2 + FRAME_Y
+    green = (x + PAGE_GREEN[0], y + PAGE_GREEN[1])
+    field = (x + FIELD[0], y + FIELD[1])
+    start = time.monotonic()
+    app = launch(exe, LOGIN_PAGE, str(x), str(y), str(FRAME_W), str(FRAME_H), env=extra_env)
+    memory = MemorySampler(app.pid)
+    try:
+        first = poll(lambda: screen.pixel(*green) != 0, start, "first frame")
+        loaded = poll(lambda: near(rgb(screen.pixel(*field)), FIELD_COLOUR), start, "login page")
+        time.sleep(3)
+        peak, steady = memory.stop()
+        return {"first_frame": first, "engine_frame": first, "loaded": loaded,
+                "peak": peak, "steady": steady}
+    finally:
+        memory.running = False
+        app.stop()
+
+
+def measure_launcher(exe, screen, site):
+    x, y = (SCREEN_W - LOGIN_W) // 2, (SCREEN_H - LOGIN_H) // 2
+    panel = (x + SKIN_PANEL[0], y + SKIN_PANEL[1])
+    field = (x + FRAME_X + FIELD[0], y + FRAME_Y + FIELD[1])
+    start = time.monotonic()
+    app = launch(exe)
+    memory = MemorySampler(app.pid)
+    try:
+        first = poll(lambda: screen.pixel(*panel) != 0, start, "login window")
+        skin = screen.pixel(*field)
+        # The engine's first frame replaces the artwork under the page's place.
+        engine = poll(lambda: screen.pixel(*field) != skin, start, "engine frame")
+        loaded = poll(lambda: near(rgb(screen.pixel(*field)), FIELD_COLOUR), start, "login page")
+        time.sleep(3)
+        peak, steady = memory.stop()
+
+        box = window_geometry(find_window("^wd$"))
+        click(*box.point(*ACCOUNT))
+        type_text("player1")
+        click(*box.point(*PASSWORD))
+        type_text("secret")
+        subprocess.run(["xdotool", "mousemove", "--sync", *map(str, box.point(*LOG_IN))], check=True)
+        games = len([r for r in site.requests() if r.path.startswith("/game/")])
+        corner = screen.pixel(8, 8)
+        clicked = time.monotonic()
+        subprocess.run(["xdotool", "click", "1"], check=True)
+        handover = poll(lambda: screen.pixel(8, 8) != corner, clicked, "play window")
+        wait_for(lambda: len([r for r in site.requests() if r.path.startswith("/game/")]) > games,
+                 TIMEOUT, what="the game page")
+        game_memory = MemorySampler(app.pid)
+        time.sleep(4)
+        game_peak, game_steady = game_memory.stop()
+        return {"first_frame": first, "engine_frame": engine, "loaded": loaded, "peak": peak,
+                "steady": steady, "handover": handover, "game_peak": game_peak, "game_steady": game_steady}
+    finally:
+        memory.running = False
+        app.stop()
+
+
+def stripped_size(exe):
+    with tempfile.TemporaryDirectory() as folder:
+        target = Path(folder) / "stripped"
+        subprocess.run(["strip", "-o", str(target), exe], check=True)
+        return target.stat().st_size
+
+
+def spread(values, scale, digits):
+    values = [v * scale for v in values]
+    return (f"{statistics.median(values):.{digits}f} "
+            f"({min(values):.{digits}f}–{max(values):.{digits}f})")
+
+
+def skin_figures(path):
+    """Medians of the Google Benchmark run of bench-skin, as (name, milliseconds)."""
+    if not path or not Path(path).exists():
+        return []
+    data = json.loads(Path(path).read_text())
+    figures = []
+    for run in data.get("benchmarks", []):
+        if run.get("aggregate_name") == "median":
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
+            figures.append((run["run_name"], run["real_time"] * scale))
+    return figures
+
+
+def svg_plot(rows, subjects, path):
+    """Grouped bars: times in ms on the left group, memory in MiB on the right."""
+    colours = {"launcher": "#2f6fd0", "bare Qt WebEngine": "#e8a33a", "bare WebKitGTK": "#5aa469"}
+    width, height, top, bottom, left = 900, 360, 40, 60, 50
+    groups = [(label, values, unit) for label, values, unit in rows]
+    group_w = (width - left - 20) / len(groups)
+    bar_w = group_w / (len(subjects) + 1)
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+             f'font-family="sans-serif" font-size="11">',
+             f'<rect width="{width}" height="{height}" fill="white"/>',
+             f'<text x="{left}" y="20" font-size="14">Medians; each group scaled to its own largest value</text>']
+    for g, (label, values, unit) in enumerate(groups):
+        biggest = max((v for v in values.values() if v is not None), default=1) or 1
+        x0 = left + g * group_w
+        for s, subject in enumerate(subjects):
+            value = values.get(subject)
+            if value is None:
+                continue
+            h = (height - top - bottom) * value / biggest
+            x = x0 + (s + 0.5) * bar_w
+            y = height - bottom - h
+            parts.append(f'<rect x="{x:.1f}" y="{y:.1f}" width="{bar_w * 0.9:.1f}" height="{h:.1f}" '
+                         f'fill="{colours[subject]}"/>')
+            parts.append(f'<text x="{x + bar_w * 0.45:.1f}" y="{y - 3:.1f}" text-anchor="middle">'
+                         f'{value:.0f}</text>')
+        parts.append(f'<text x="{x0 + group_w / 2:.1f}" y="{height - bottom + 16}" text-anchor="middle">'
+                     f'{label} ({unit})</text>')
+    for s, subject in enumerate(subjects):
+        parts.append(f'<rect x="{left + s * 170}" y="{height - 22}" width="12" height="12" '
+                     f'fill="{colours[subject]}"/><text x="{left + s * 170 + 16}" y="{height - 12}">{subject}</text>')
+    parts.append("</svg>")
+    Path(path).write_text("\n".join(parts) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--launcher", required=True)
+    parser.add_argument("--qt", required=True)
+    parser.add_argument("--webkit")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--skin-json")
+    parser.add_argument("--markdown")
+    parser.add_argument("--plot")
+    args = parser.parse_args()
+
+    webkit_env = {"WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1"} if os.geteuid() == 0 else None
+    subjects = {"launcher": [], "bare Qt WebEngine": []}
+    if args.webkit:
+        subjects["bare WebKitGTK"] = []
+    with desktop.VirtualDesktop() as display, desktop.DemoSite(SITE_PORT) as site:
+        screen = load_screen_reader()(display.display)
+        for _ in range(args.runs):
+            subjects["bare Qt WebEngine"].append(measure_view(args.qt, screen))
+            time.sleep(1)
+            if args.webkit:
+                subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, webkit_env))
+                time.sleep(1)
+            subjects["launcher"].append(measure_launcher(args.launcher, screen, site))
+            time.sleep(1)
+
+    def median(subject, key):
+        runs = subjects.get(subject, [])
+        return statistics.median(r[key] for r in runs) if runs and key in runs[0] else None
+
+    floor = "bare Qt WebEngine"
+    lines = [f"Measured {datetime.date.today()} on {os.cpu_count()} cores ({platform.machine()}), "
+             f"{args.runs} runs of each, taken in turns, on a 1920×1080 Xvfb desktop with openbox.", "",
+             "| figure | " + " | ".join(subjects) + " | launcher ÷ bare Qt WebEngine |",
+             "|---|" + "---|" * (len(subjects) + 1)]
+    table = [("start → first frame on screen (ms)", "first_frame", 1000, 0),
+             ("start → engine's first frame (ms)", "engine_frame", 1000, 0),
+             ("start → login page loaded (ms)", "loaded", 1000, 0),
+             ("memory, peak (PSS, MiB)", "peak", 1 / 1024, 1),
+             ("memory at the login page (PSS, MiB)", "steady", 1 / 1024, 1),
+             ("hand-over: click → play window on screen (ms)", "handover", 1000, 0),
+             ("memory in the game, peak (PSS, MiB)", "game_peak", 1 / 1024, 1),
+             ("memory in the game (PSS, MiB)", "game_steady", 1 / 1024, 1)]
+    for label, key, scale, digits in table:
+        cells = []
+        for subject, runs in subjects.items():
+            cells.append(spread([r[key] for r in runs], scale, digits) if runs and key in runs[0] else "—")
+        ours, theirs = median("launcher", key), median(floor, key)
+        if theirs is None and key.startswith("game_"):
+            theirs = median(floor, key[5:])
+        ratio = f"{ours / theirs:.2f}" if ours and theirs else "—"
+        lines.append(f"| {label} | " + " | ".join(cells) + f" | {ratio} |")
+    size = Path(args.launcher).stat().st_size
+    lines += ["", f"Executable: {size / 1024:.0f} KiB as built (with debug information), "
+                  f"{stripped_size(args.launcher) / 1024:.0f} KiB stripped; the web engine and Qt are shared "
+                  f"libraries of the system.", ""]
+    figures = skin_figures(args.skin_json)
+    if figures:
+        lines += ["Skin load and first render (Google Benchmark, `bench-skin`, median of 5):", "",
+                  "| benchmark | ms |", "|---|---|"]
+        lines += [f"| {name} | {ms:.3f} |" for name, ms in figures]
+        lines.append("")
+    text = "\n".join(lines)
+    print(text)
+    if args.markdown:
+        plot = f"\n![Medians]({os.path.relpath(args.plot, Path(args.markdown).parent)})\n" if args.plot else ""
+        Path(args.markdown).write_text("# Benchmarks\n\n" + text + plot)
+    if args.plot:
+        rows = [("first frame", {s: median(s, "first_frame") and median(s, "first_frame") * 1000 for s in subjects}, "ms"),
+                ("page loaded", {s: median(s, "loaded") and median(s, "loaded") * 1000 for s in subjects}, "ms"),
+                ("memory at page", {s: median(s, "steady") and median(s, "steady") / 1024 for s in subjects}, "MiB"),
+                ("memory peak", {s: median(s, "peak") and median(s, "peak") / 1024 for s in subjects}, "MiB")]
+        svg_plot(rows, list(subjects), args.plot)
+
+
+if __name__ == "__main__":
+    main()

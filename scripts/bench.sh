@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Benchmarks: the launcher side by side with a bare Qt WebEngine window and a bare WebKitGTK window
+# on the demo site, plus the kit's Google Benchmark figures. Prints everything and writes
+# docs/benchmarks.md with its plot docs/images/benchmarks.svg.
+#
+# usage: scripts/bench.sh [RUNS]   (RUNS of each program, 5 unless given)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-5}
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: scripts/bench.sh [RUNS]" >&2; exit 2; }
+
+scripts/install-deps.sh --bench
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
+echo "== kit: zip archive =="
+build/release/bench/bench-kit --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+echo "== skin: load, layout and first frames =="
+QT_QPA_PLATFORM=offscreen build/release/bench/bench-skin --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_out=build/bench-skin.json \
+  --benchmark_out_format=json
+echo "== side by side on the demo site =="
+python3 bench/compare.py --launcher build/release/microclient \
+  --qt build/release/bench/bench-bare-webengine --webkit build/release/bench/bench-bare-webkitgtk \
+  --runs "$runs" --skin-json build/bench-skin.json \
+  --markdown docs/benchmarks.md --plot docs/images/benchmarks.svg
+echo "Written: docs/benchmarks.md, docs/images/benchmarks.svg"

@@ -1,0 +1,118 @@
+"""Hostile or broken pages in the launcher's two browsers, on a virtual desktop against the demo
+site: each test gives a copy of the launcher its own login page through the link trailer.
+
+Environment: MICROCLIENT (the launcher), MICROCLIENT_PACK (the pack tool).
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+import desktop
+from desktop import click, find_window, find_windows, launch, wait_for, window_geometry
+
+LAUNCHER = os.environ["MICROCLIENT"]
+PACK = os.environ["MICROCLIENT_PACK"]
+SITE = "http://127.0.0.1:47810"
+WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
+CLOSE = (845, 149)  # the login window's close hot spot
+
+
+def launcher_resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+class Pages(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="microclient-pages-")
+        cls.desktop = desktop.VirtualDesktop()
+        cls.desktop.__enter__()
+        cls.site = desktop.DemoSite(47810)
+        cls.site.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.__exit__(None, None, None)
+        cls.desktop.__exit__(None, None, None)
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def start(self, login_page):
+        """A copy of the launcher whose login page is login_page (a path of the demo site)."""
+        wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
+        exe = os.path.join(self.folder, f"microclient-{self.id().rsplit('.', 1)[-1]}")
+        shutil.copy2(LAUNCHER, exe)
+        subprocess.run([PACK, "links", "set", exe, f"{SITE}{login_page}|{SITE}/service.htm"], check=True,
+                       capture_output=True)
+        self.before = len(self.site.requests())
+        app = launch(exe)
+        self.addCleanup(app.stop)
+        self.login = window_geometry(find_window("^wd$"))
+        return app
+
+    def requests(self, prefix):
+        return [r.path for r in self.site.requests()[self.before:] if r.path.startswith(prefix)]
+
+    def assert_closes(self, app):
+        """The launcher still answers: its close hot spot ends it with code 0."""
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(find_window("^wd$"))], check=False)
+        click(*self.login.point(*CLOSE))
+        self.assertEqual(app.wait(15), 0)
+
+    def test_a_page_that_navigates_in_a_loop_leaves_the_launcher_answering(self):
+        app = self.start("/faults/loop.html")
+        wait_for(lambda: len(self.requests("/faults/loop.html")) > 20, 20, what="the page to loop")
+        self.assert_closes(app)
+
+    def test_a_redirect_to_the_keyword_address_hands_over(self):
+        target = urllib.parse.quote("/game/play.html?client=1&from=redirect", safe="")
+        self.start("/faults/go.html?to=" + urllib.parse.quote(f"/faults/redirect?to={target}", safe=""))
+        find_window("^Quillmere$", timeout=20)
+        wait_for(lambda: self.requests("/game/"), 20, what="the game page")
+        self.assertEqual(self.requests("/game/"), ["/game/play.html?client=1&from=redirect"])
+        self.assertEqual(find_windows("^wd$"), [], "the login stage is hidden")
+
+    def test_a_keyword_address_in_a_frame_hands_over(self):
+        self.start("/faults/frame.html")
+        find_window("^Quillmere$", timeout=20)
+        wait_for(lambda: self.requests("/game/"), 20, what="the game page")
+        self.assertEqual(self.requests("/game/"), ["/game/play.html?client=1&from=frame"],
+                         "the frame's own request was stopped; the play window asked once")
+
+    def test_a_page_opening_many_windows_sends_them_to_the_browser(self):
+        app = self.start("/faults/windows.html")
+        wait_for(lambda: len(app.browser.opened()) >= 20, 20, what="twenty windows")
+        self.assertEqual(sorted(app.browser.opened()),
+                         sorted(f"{SITE}/service.htm?window={i}" for i in range(20)))
+        self.assertTrue(app.running())
+        self.assert_closes(app)
+
+    def test_an_enormous_title_is_shown_cut_in_the_title_band(self):
+        app = self.start("/faults/go.html?to=" + urllib.parse.quote("/faults/title.html?client=1", safe=""))
+        play = find_window("^Quillmere$", timeout=20)
+        wait_for(lambda: self.requests("/faults/title.html"), 20, what="the title page")
+        time.sleep(3)
+        self.assertTrue(app.running())
+        self.assertIn(play, find_windows("^Quillmere$"))
+        # The launcher holds the title once, not by the thousand.
+        self.assertLess(launcher_resident_kib(app.pid), 400 * 1024)
+        shot = desktop.read_png(desktop.screenshot(os.path.join(self.folder, "title.png")))
+        drawn = [x for x in range(34, 400, 2) if min(shot.pixel(x, 16)) > 150]
+        self.assertTrue(drawn, "title text drawn in the band")
+
+    def test_a_page_that_never_finishes_loading_leaves_the_launcher_answering(self):
+        app = self.start("/faults/stall")
+        wait_for(lambda: self.requests("/faults/stall"), 20, what="the stalled page")
+        time.sleep(2)
+        self.assert_closes(app)
+
+
+if __name__ == "__main__":
+    desktop.main()
