@@ -41,11 +41,11 @@ LOGIN_W, LOGIN_H = 997, 595
 # Where the login page lies over the login window, and its size.
 FRAME_X, FRAME_Y, FRAME_W, FRAME_H = 287, 167, 576, 355
 # Points of the page: a green one (see-through in the launcher, so it is read in the bare views
-# only), the account field and its colour, and a point of the opaque panel under the page.
+# only), the account field and its colour, and a point of the opaque banner outside the page.
 PAGE_GREEN = (100, 100)
 FIELD = (420, 150)
 FIELD_COLOUR = (0xF6, 0xEE, 0xD8)
-SKIN_PANEL = (575, 470)
+SKIN_BANNER = (520, 80)
 ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
 TIMEOUT = 30
 
@@ -133,13 +133,13 @@ def measure_view(exe, screen, extra_env=None):
 
 def measure_launcher(exe, screen, site):
     x, y = (SCREEN_W - LOGIN_W) // 2, (SCREEN_H - LOGIN_H) // 2
-    panel = (x + SKIN_PANEL[0], y + SKIN_PANEL[1])
+    banner = (x + SKIN_BANNER[0], y + SKIN_BANNER[1])
     field = (x + FRAME_X + FIELD[0], y + FRAME_Y + FIELD[1])
     start = time.monotonic()
     app = launch(exe)
     memory = MemorySampler(app.pid)
     try:
-        first = poll(lambda: screen.pixel(*panel) != 0, start, "login window")
+        first = poll(lambda: screen.pixel(*banner) != 0, start, "login window")
         skin = screen.pixel(*field)
         # The engine's first frame replaces the artwork under the page's place.
         engine = poll(lambda: screen.pixel(*field) != skin, start, "engine frame")

@@ -51,7 +51,7 @@ class Screen:
 
 
 def painted(screen, x, y):
-    # One pixel of the panel, which is opaque in the artwork: black until the first frame.
+    # One pixel of the banner, which is opaque in the artwork: black until the first frame.
     return screen.pixel(x, y) != 0
 
 
@@ -73,8 +73,8 @@ def measure_once(launcher, env, screen):
                 mapped = time.monotonic() - start
             else:
                 time.sleep(0.002)
-        # Window at the screen's centre: the panel's middle is at client (575, 400).
-        x, y = (1920 - 997) // 2 + 575, (1080 - 595) // 2 + 400
+        # Window at the screen's centre: its opaque banner, clear of the login page, at (520, 80).
+        x, y = (1920 - 997) // 2 + 520, (1080 - 595) // 2 + 80
         frame = None
         while frame is None and time.monotonic() - start < 30:
             if painted(screen, x, y):

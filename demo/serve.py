@@ -66,6 +66,22 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        if path == "/faults/pause":
+            # Answers after a pause of up to a second: pacing for pages whose timers are slowed.
+            try:
+                pause = min(max(int(urllib.parse.parse_qs(query).get("ms", ["0"])[0]), 0), 1000)
+            except ValueError:
+                self.send_error(400, "ms must be a number")
+                return
+            time.sleep(pause / 1000)
+            body = b"pong\n"
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            self.wfile.write(body)
+            return
         if path == "/faults/stall":
             self.send_response(200)
             self.send_header("Content-Type", "text/html; charset=utf-8")

@@ -2,6 +2,7 @@
 
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/platform/Shell.h"
+#include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 
@@ -26,6 +27,10 @@ constexpr char kPageStyle[] =
 constexpr std::chrono::milliseconds kReloadDelay{250};
 constexpr std::size_t kPageProcessReloads = 3;
 constexpr std::chrono::seconds kPageProcessLossWindow{60};
+
+// How long the first browser waits for a window's first frame before it starts the engine anyway.
+constexpr std::chrono::milliseconds kFirstFramePoll{10};
+constexpr int kFirstFrameTries = 100;
 
 constexpr char kRetryPage[] =
     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
@@ -56,14 +61,33 @@ bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType /*type*/
     return cancel != kit::VARIANT_TRUE;
 }
 
-QtBrowser::QtBrowser(QWidget* window, QWebEngineProfile* profile, kit::CWebBrowserUI& control)
-    : m_control(control), m_window(window), m_profile(profile) {
-    MakeView();
+QtBrowser::QtBrowser(QWidget* window, QtBrowserHost& host, kit::CWebBrowserUI& control)
+    : m_control(control), m_window(window), m_host(host) {
+    auto* native = dynamic_cast<kit::NativeWindow*>(window);
+    if (m_host.EngineStarted() || native == nullptr) {
+        MakeView();
+        return;
+    }
+    MakeViewAfterFirstFrame(kFirstFrameTries);
+}
+
+void QtBrowser::MakeViewAfterFirstFrame(int triesLeft) {
+    auto* native = dynamic_cast<kit::NativeWindow*>(m_window.data());
+    if (native == nullptr || triesLeft <= 0 || native->system.FramePainted()) {
+        // Once the frame is on the screen, not inside its paint.
+        QTimer::singleShot(0, this, &QtBrowser::MakeView);
+        return;
+    }
+    QTimer::singleShot(kFirstFramePoll, this,
+                       [this, triesLeft] { MakeViewAfterFirstFrame(triesLeft - 1); });
 }
 
 void QtBrowser::MakeView() {
+    if (m_view != nullptr || m_window == nullptr) {
+        return;
+    }
     m_view = new QWebEngineView(m_window);
-    m_page = new QtWebPage(m_profile, *this);
+    m_page = new QtWebPage(m_host.Profile(), *this);
     m_page->setParent(m_view);
     m_view->setPage(m_page);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
@@ -111,7 +135,13 @@ void QtBrowser::MakeView() {
             });
     m_view->installEventFilter(this);
     WatchKeys();
-    m_view->show();
+    if (m_pendingPos.isValid()) {
+        m_view->setGeometry(m_pendingPos);
+    }
+    m_view->setVisible(m_pendingVisible);
+    for (const QUrl& url : std::exchange(m_pendingLoads, {})) {
+        m_page->load(url);
+    }
 }
 
 QtBrowser::~QtBrowser() {
@@ -127,18 +157,25 @@ kit::CWebBrowserEventHandler* QtBrowser::Handler() const {
 void QtBrowser::Navigate(const kit::CDuiString& url) {
     if (m_view != nullptr) {
         m_page->load(QUrl(ToQString(url)));
+    } else {
+        m_pendingLoads.emplace_back(ToQString(url));
     }
 }
 
 void QtBrowser::SetPos(const kit::RECT& rc) {
+    const QRect box(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     if (m_view != nullptr) {
-        m_view->setGeometry(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+        m_view->setGeometry(box);
+    } else {
+        m_pendingPos = box;
     }
 }
 
 void QtBrowser::SetVisible(bool visible) {
     if (m_view != nullptr) {
         m_view->setVisible(visible);
+    } else {
+        m_pendingVisible = visible;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kit/platform/BrowserHost.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -30,9 +31,13 @@ private:
     QtBrowser& m_browser;
 };
 
+class QtBrowserHost;
+
+// The first browser of a run starts the web engine, which takes a while: its view is made once a
+// window has shown its first frame, so the skinned windows never wait for the engine.
 class QtBrowser final : public QObject, public kit::IBrowser {
 public:
-    QtBrowser(QWidget* window, QWebEngineProfile* profile, kit::CWebBrowserUI& control);
+    QtBrowser(QWidget* window, class QtBrowserHost& host, kit::CWebBrowserUI& control);
     ~QtBrowser() override;
 
     void Navigate(const kit::CDuiString& url) override;
@@ -53,6 +58,7 @@ protected:
 
 private:
     void MakeView();
+    void MakeViewAfterFirstFrame(int triesLeft);
     void OnLoadFinished(bool ok);
     void OnPageProcessGone();
     void OnNewWindow(class QWebEngineNewWindowRequest& request);
@@ -61,7 +67,11 @@ private:
 
     kit::CWebBrowserUI& m_control;
     QPointer<QWidget> m_window;
-    QWebEngineProfile* m_profile;
+    QtBrowserHost& m_host;
+    // What the browser is told before its view exists.
+    QRect m_pendingPos;
+    bool m_pendingVisible = true;
+    std::vector<QUrl> m_pendingLoads;
     QPointer<QWebEngineView> m_view;
     QtWebPage* m_page = nullptr;
     bool m_ownPageLoading = false;

@@ -68,7 +68,7 @@ std::unique_ptr<kit::IBrowser> QtBrowserHost::CreateBrowser(kit::HWND window,
     if (window == nullptr || !IsWebBrowserClass(clsid)) {
         return nullptr;
     }
-    return std::make_unique<QtBrowser>(window, Profile(), control);
+    return std::make_unique<QtBrowser>(window, *this, control);
 }
 
 } // namespace qtplatform

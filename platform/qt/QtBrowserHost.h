@@ -17,8 +17,11 @@ public:
     std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND window, const kit::CDuiString& clsid,
                                                  kit::CWebBrowserUI& control) override;
 
-private:
+    // The run's one profile; the first call starts the web engine.
     QWebEngineProfile* Profile();
+    bool EngineStarted() const { return m_profile != nullptr; }
+
+private:
     std::unique_ptr<QWebEngineProfile> m_profile;
 };
 

@@ -114,6 +114,11 @@ void NativeWindow::UpdateShape() {
         shape = AlphaRegion(frame);
     } else if (hasColorKey && isVisible() && !size().isEmpty()) {
         shape = KeyedRegion(grab().toImage().convertToFormat(QImage::Format_ARGB32), colorKey);
+        // An empty mask would mean no mask at all: a window that is all key colour keeps a
+        // single pixel.
+        if (shape.isEmpty()) {
+            shape = QRegion(0, 0, 1, 1);
+        }
     }
     if (!corners.isEmpty()) {
         shape = shape.isEmpty() && !shaped ? corners : shape.intersected(corners);
@@ -199,7 +204,9 @@ void NativeWindow::paintEvent(QPaintEvent* e) {
     {
         QPainter clear(&frame);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
-        clear.fillRect(dirty, Qt::transparent);
+        // A colour-keyed window is see-through wherever nothing is drawn over it.
+        clear.fillRect(dirty,
+                       hasColorKey && !layered ? QColor(QRgb(colorKey)) : QColor(Qt::transparent));
     }
     if (receiver != nullptr) {
         qtplatform::QtPainter painter(frame);
@@ -215,6 +222,7 @@ void NativeWindow::paintEvent(QPaintEvent* e) {
     if (layered && dirty == rect()) {
         UpdateShape();
     }
+    paintedOnce = true;
 }
 
 void NativeWindow::mousePressEvent(QMouseEvent* e) {
@@ -595,6 +603,19 @@ void QtWindowSystem::BeginResize(kit::HWND window, int hitTest) {
         break;
     }
     window->windowHandle()->startSystemResize(edges);
+}
+
+bool QtWindowSystem::FramePainted() const {
+    bool any = false;
+    for (kit::HWND window : m_windows) {
+        if (window->isVisible()) {
+            if (!window->paintedOnce) {
+                return false;
+            }
+            any = true;
+        }
+    }
+    return any;
 }
 
 kit::POINT QtWindowSystem::GetCursorPos() const {

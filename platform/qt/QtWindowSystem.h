@@ -36,7 +36,8 @@ struct NativeWindow final : public QWidget {
     QPoint dragOffset;
     bool manualMove = false;
     bool wantsShown = false; // asked to show while it had no size
-    QRect restoredGeometry;  // where a window first shown maximised goes when restored
+    QRect restoredGeometry;
+    bool paintedOnce = false; // where a window first shown maximised goes when restored
 
     LRESULT Send(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     void UpdateShape();
@@ -89,6 +90,8 @@ public:
     void BeginMove(kit::HWND window) override;
     void BeginResize(kit::HWND window, int hitTest) override;
     kit::POINT GetCursorPos() const override;
+    // Whether every shown window has painted its first frame.
+    bool FramePainted() const;
     void TrackPopupMenu(const kit::MenuResource& menu, int x, int y, kit::HWND owner) override;
     void PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                      kit::LPARAM lParam) override;

@@ -108,7 +108,8 @@ class Faults(unittest.TestCase):
         # Its link, in the middle of the page, brings the login page back (from the cache, it may
         # be): the frame is see-through again where the page is green.
         click(*self.login.point(FRAME[0] + 288, FRAME[1] + 190))
-        wait_for(lambda: not frame_shape(frame).startswith("576x355"), 20, what="the login page again")
+        wait_for(lambda: frame_shape(frame).split("+")[0] not in ("576x355", "1x1"), 20,
+                 what="the login page again")
         self.assertTrue(app.running())
 
     def test_the_site_going_away_mid_game_leaves_the_game_running(self):

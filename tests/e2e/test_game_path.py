@@ -25,7 +25,9 @@ HELP = (805, 492)
 def shaped(frame):
     out = subprocess.run(["xwininfo", "-id", str(frame), "-shape"], capture_output=True, text=True).stdout
     extents = out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
-    return extents and not extents.startswith("576x355")
+    # Before its page the frame is all see-through but a pixel; once the page is in, its shape is
+    # what is not green.
+    return extents and extents.split("+")[0] not in ("576x355", "1x1")
 
 
 def dialog():
@@ -61,6 +63,8 @@ class GamePath(unittest.TestCase):
         # The form lies on the page's opaque panel: once the page is in, it takes clicks.
         self.wait_for_new_request("/client/login.shtml")
         time.sleep(2)
+        # The frame's native window may be made anew when its web view joins it: take the newest.
+        self.frame = find_windows("^ZorvaWindow$")[-1]
         return app
 
     def wait_for_new_request(self, prefix):

@@ -37,7 +37,8 @@ def wait_for_login_page():
             return False
         out = subprocess.run(["xwininfo", "-id", str(frame[0]), "-shape"], capture_output=True, text=True).stdout
         extents = out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
-        return extents and not extents.startswith("576x355")
+        # Before its page the frame is all see-through but a pixel.
+        return extents and extents.split("+")[0] not in ("576x355", "1x1")
 
     try:
         wait_for(shaped, 40, what="the login page to show")

@@ -6,6 +6,7 @@ Environment: MICROCLIENT (the launcher), MICROCLIENT_PACK (the pack tool).
 """
 import os
 import shutil
+import statistics
 import subprocess
 import tempfile
 import time
@@ -19,9 +20,11 @@ PACK = os.environ["MICROCLIENT_PACK"]
 SITE = "http://127.0.0.1:47810"
 ROUNDS = 500
 CYCLES = 100
-# Growth of the launcher's resident memory allowed over the second half of a soak, when only
-# steady use goes on.
-GROWTH_KIB = 8 * 1024
+# The launcher's resident memory swings by some 20 MiB as the engine's browser side (which lives
+# in the launcher's process) caches and frees; a leak shows as a rise of the later samples over
+# the earlier ones beyond that: 32 MiB over the second half is 128 KiB per round, 1.3 MiB per
+# size cycle.
+GROWTH_KIB = 32 * 1024
 
 
 def resident_kib(pid):
@@ -61,35 +64,39 @@ class Soak(unittest.TestCase):
         wait_for(lambda: window_geometry(play).width == 1920, 10, what="the maximised play window")
 
         def at(title_round):
-            wait_for(lambda: self.count("/faults/titles.html") > title_round, 120,
-                     what=f"title round {title_round}")
+            # A round is a page load: some tenths of a second each on a small machine.
+            wait_for(lambda: self.count("/faults/titles.html") > title_round, 600,
+                     what=f"title round {title_round} (at {self.count('/faults/titles.html')})")
 
-        at(20)
-        start = resident_kib(app.pid)
-        at(ROUNDS // 2)
-        middle = resident_kib(app.pid)
-        at(ROUNDS)
-        wait_for(lambda: self.count("/faults/ping.txt") >= ROUNDS, 120, what="the keyword rounds")
-        time.sleep(2)
-        end = resident_kib(app.pid)
+        # Samples over the second half of the rounds, when only steady use goes on.
+        rounds = []
+        for title_round in range(ROUNDS // 2, ROUNDS + 1, ROUNDS // 10):
+            at(title_round)
+            rounds.append(resident_kib(app.pid))
+        wait_for(lambda: self.count("/faults/pause") >= ROUNDS, 600, what="the keyword rounds")
         self.assertEqual(find_windows("^Quillmere$"), [play], "one play window all along")
         self.assertEqual(self.count("/game/"), 0, "later keyword addresses are not opened")
 
+        cycles = []
         for cycle in range(CYCLES):
+            # Clicks as quick as a person's: the window lays itself out anew after each change.
+            time.sleep(0.3)
             click(1920 - 68, 13)  # restore
             wait_for(lambda: window_geometry(play).width == 1286, 10, what=f"restored, cycle {cycle}")
+            time.sleep(0.3)
             box = window_geometry(play)
             click(*box.point(1286 - 68, 13))  # maximise, same place
             wait_for(lambda: window_geometry(play).width == 1920, 10, what=f"maximised, cycle {cycle}")
-            if cycle == CYCLES // 2:
-                cycles_middle = resident_kib(app.pid)
+            if cycle >= CYCLES // 2 and cycle % (CYCLES // 10) == 0:
+                cycles.append(resident_kib(app.pid))
         time.sleep(1)
-        cycles_end = resident_kib(app.pid)
+        cycles.append(resident_kib(app.pid))
 
-        print(f"launcher resident memory (KiB): after 20 rounds {start}, after {ROUNDS // 2} {middle}, "
-              f"after {ROUNDS} {end}; size cycles: after {CYCLES // 2} {cycles_middle}, after {CYCLES} {cycles_end}")
-        self.assertLess(end - middle, GROWTH_KIB, "no steady growth over keyword and title rounds")
-        self.assertLess(cycles_end - cycles_middle, GROWTH_KIB, "no steady growth over size cycles")
+        print(f"launcher resident memory (KiB) every {ROUNDS // 10} rounds from round {ROUNDS // 2}: {rounds}; "
+              f"every {CYCLES // 10} size cycles from cycle {CYCLES // 2}: {cycles}")
+        for name, samples in (("keyword and title rounds", rounds), ("size cycles", cycles)):
+            earlier, later = statistics.median(samples[:3]), statistics.median(samples[-3:])
+            self.assertLess(later - earlier, GROWTH_KIB, f"no steady growth over {name}: {samples}")
         self.assertTrue(app.running())
 
 
