@@ -20,11 +20,11 @@ PACK = os.environ["MICROCLIENT_PACK"]
 SITE = "http://127.0.0.1:47810"
 ROUNDS = 500
 CYCLES = 100
-# The launcher's resident memory swings by some 20 MiB as the engine's browser side (which lives
-# in the launcher's process) caches and frees; a leak shows as a rise of the later samples over
-# the earlier ones beyond that: 32 MiB over the second half is 128 KiB per round, 1.3 MiB per
-# size cycle.
-GROWTH_KIB = 32 * 1024
+# The launcher's process also holds the engine's browser side and the software renderer's buffers:
+# its resident memory swings by up to some 40 MiB as those cache and free. A leak shows as a rise
+# of the later samples over the earlier ones beyond that: 64 MiB over the second half is 256 KiB
+# per round, or 2.6 MiB per size cycle.
+GROWTH_KIB = 64 * 1024
 
 
 def resident_kib(pid):
