@@ -33,11 +33,11 @@ private:
 
 class QtBrowserHost;
 
-// The first browser of a run starts the web engine, which takes a while: its view is made once a
-// window has shown its first frame, so the skinned windows never wait for the engine.
+// The first browser of a run starts the web engine, which takes a while: its view is made once the
+// shown windows have painted their first frame, so the skinned windows never wait for the engine.
 class QtBrowser final : public QObject, public kit::IBrowser {
 public:
-    QtBrowser(QWidget* window, class QtBrowserHost& host, kit::CWebBrowserUI& control);
+    QtBrowser(QWidget* window, QtBrowserHost& host, kit::CWebBrowserUI& control);
     ~QtBrowser() override;
 
     void Navigate(const kit::CDuiString& url) override;

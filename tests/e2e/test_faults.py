@@ -86,7 +86,11 @@ class Faults(unittest.TestCase):
         self.wait_for_requests("/client/login.shtml", before, 1)
         self.assertTrue(app.running(), "the launcher outlives its page process")
         wait_for(lambda: set(page_processes(app.pid)) - set(killed), 10, what="a new page process")
-        # The page works again: logging in still hands over.
+        # The page is in again once the frame takes its shape; then logging in still hands over.
+        frame = find_windows("^ZorvaWindow$")[-1]
+        wait_for(lambda: frame_shape(frame).split("+")[0] not in ("576x355", "1x1"), 20,
+                 what="the login page again")
+        time.sleep(2.5)  # as after a first start: the page takes clicks once it is laid out
         click(*self.login.point(*ACCOUNT))
         type_text("player1")
         click(*self.login.point(*PASSWORD))
