@@ -68,14 +68,9 @@ def near(a, b, tolerance=6):
 def group_pss_kib(group):
     """PSS of every process in the program's process group, summed."""
     total = 0
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
+    for pid in desktop.process_group(group):
         try:
-            stat = Path(f"/proc/{entry}/stat").read_text()
-            if int(stat[stat.rindex(")") + 2:].split()[2]) != group:
-                continue
-            for line in Path(f"/proc/{entry}/smaps_rollup").read_text().splitlines():
+            for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
                 if line.startswith("Pss:"):
                     total += int(line.split()[1])
         except (OSError, ValueError):

@@ -55,14 +55,6 @@ def painted(screen, x, y):
     return screen.pixel(x, y) != 0
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 def measure_once(launcher, env, screen):
     start = time.monotonic()
     process = subprocess.Popen([launcher], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -79,7 +71,7 @@ def measure_once(launcher, env, screen):
         while frame is None and time.monotonic() - start < 30:
             if painted(screen, x, y):
                 frame = time.monotonic() - start
-        memory = rss_kib(process.pid)
+        memory = desktop.resident_kib(process.pid)
         return mapped, frame, memory
     finally:
         process.kill()

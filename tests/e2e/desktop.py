@@ -558,6 +558,47 @@ def find_window(pattern, timeout=10, visible=True):
                            f"visible windows: {', '.join(map(repr, names)) or 'none'}") from None
 
 
+def shape_extents(window):
+    """The window's bounding shape as xwininfo gives it ("576x355+0+0"), or "" when unknown."""
+    out = _run("xwininfo", "-id", str(window), "-shape", check=False).stdout
+    return out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
+
+
+def login_page_shaped(frame):
+    """Whether the login web frame has the shape of its page (what is not green): before its page
+    it is all see-through but a pixel, and a page without green leaves it whole (576 by 355)."""
+    return shape_extents(frame).split("+")[0] not in ("", "576x355", "1x1")
+
+
+# Processes, through /proc.
+
+def resident_kib(pid):
+    """The process's resident memory (VmRSS), or 0 once it is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def process_group(group):
+    """The pids of every process in the process group (a launched program and what it started)."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = (entry / "stat").read_text()
+            if int(stat[stat.rindex(")") + 2:].split()[2]) == group:
+                found.append(int(entry.name))
+        except (OSError, ValueError):
+            continue
+    return found
+
+
 def window_name(window):
     return _run("xdotool", "getwindowname", str(window), check=False).stdout.rstrip("\n")
 

@@ -4,7 +4,6 @@ Environment: MICROCLIENT (the launcher).
 """
 import os
 import signal
-import subprocess
 import time
 import unittest
 from pathlib import Path
@@ -22,23 +21,13 @@ FRAME = (287, 167)
 def page_processes(group):
     """The engine's page (renderer) processes of the launcher's process group."""
     found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
+    for pid in desktop.process_group(group):
         try:
-            stat = (entry / "stat").read_text()
-            if int(stat[stat.rindex(")") + 2:].split()[2]) != group:
-                continue
-            if b"--type=renderer" in (entry / "cmdline").read_bytes():
-                found.append(int(entry.name))
-        except (OSError, ValueError):
+            if b"--type=renderer" in Path(f"/proc/{pid}/cmdline").read_bytes():
+                found.append(pid)
+        except OSError:
             continue
     return found
-
-
-def frame_shape(frame):
-    out = subprocess.run(["xwininfo", "-id", str(frame), "-shape"], capture_output=True, text=True).stdout
-    return out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
 
 
 class Faults(unittest.TestCase):
@@ -88,8 +77,7 @@ class Faults(unittest.TestCase):
         wait_for(lambda: set(page_processes(app.pid)) - set(killed), 10, what="a new page process")
         # The page is in again once the frame takes its shape; then logging in still hands over.
         frame = find_windows("^ZorvaWindow$")[-1]
-        wait_for(lambda: frame_shape(frame).split("+")[0] not in ("576x355", "1x1"), 20,
-                 what="the login page again")
+        wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the login page again")
         time.sleep(2.5)  # as after a first start: the page takes clicks once it is laid out
         click(*self.login.point(*ACCOUNT))
         type_text("player1")
@@ -107,13 +95,12 @@ class Faults(unittest.TestCase):
             time.sleep(2)
         self.assertTrue(app.running())
         # The fourth loss in a minute shows the retry page: a plain panel, no see-through green.
-        wait_for(lambda: frame_shape(frame).startswith("576x355"), 10, what="the retry page")
+        wait_for(lambda: desktop.shape_extents(frame).startswith("576x355"), 10, what="the retry page")
         self.assertEqual(self.login_requests(before), 0, "no fourth reload")
         # Its link, in the middle of the page, brings the login page back (from the cache, it may
         # be): the frame is see-through again where the page is green.
         click(*self.login.point(FRAME[0] + 288, FRAME[1] + 190))
-        wait_for(lambda: frame_shape(frame).split("+")[0] not in ("576x355", "1x1"), 20,
-                 what="the login page again")
+        wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the login page again")
         self.assertTrue(app.running())
 
     def test_the_site_going_away_mid_game_leaves_the_game_running(self):

@@ -22,14 +22,6 @@ LOG_IN = (716, 432)
 HELP = (805, 492)
 
 
-def shaped(frame):
-    out = subprocess.run(["xwininfo", "-id", str(frame), "-shape"], capture_output=True, text=True).stdout
-    extents = out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
-    # Before its page the frame is all see-through but a pixel; once the page is in, its shape is
-    # what is not green.
-    return extents and extents.split("+")[0] not in ("576x355", "1x1")
-
-
 def dialog():
     return find_window("^提示$", timeout=10)
 

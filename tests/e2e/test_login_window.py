@@ -33,12 +33,7 @@ def wait_for_login_page():
 
     def shaped():
         frame = find_windows("^ZorvaWindow$")[-1:]  # the newest: an older one may be on its way out
-        if not frame:
-            return False
-        out = subprocess.run(["xwininfo", "-id", str(frame[0]), "-shape"], capture_output=True, text=True).stdout
-        extents = out.split("Window shape extents:")[1].split()[0] if "Window shape extents:" in out else ""
-        # Before its page the frame is all see-through but a pixel.
-        return extents and extents.split("+")[0] not in ("576x355", "1x1")
+        return bool(frame) and desktop.login_page_shaped(frame[0])
 
     try:
         wait_for(shaped, 40, what="the login page to show")

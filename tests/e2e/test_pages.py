@@ -21,14 +21,6 @@ WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
 CLOSE = (845, 149)  # the login window's close hot spot
 
 
-def launcher_resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -102,7 +94,7 @@ class Pages(unittest.TestCase):
         self.assertTrue(app.running())
         self.assertIn(play, find_windows("^Quillmere$"))
         # The launcher holds the title once, not by the thousand.
-        self.assertLess(launcher_resident_kib(app.pid), 400 * 1024)
+        self.assertLess(desktop.resident_kib(app.pid), 400 * 1024)
         shot = desktop.read_png(desktop.screenshot(os.path.join(self.folder, "title.png")))
         drawn = [x for x in range(34, 400, 2) if min(shot.pixel(x, 16)) > 150]
         self.assertTrue(drawn, "title text drawn in the band")

@@ -27,14 +27,6 @@ CYCLES = 100
 GROWTH_KIB = 64 * 1024
 
 
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 class Soak(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -72,7 +64,7 @@ class Soak(unittest.TestCase):
         rounds = []
         for title_round in range(ROUNDS // 2, ROUNDS + 1, ROUNDS // 10):
             at(title_round)
-            rounds.append(resident_kib(app.pid))
+            rounds.append(desktop.resident_kib(app.pid))
         wait_for(lambda: self.count("/faults/pause") >= ROUNDS, 600, what="the keyword rounds")
         self.assertEqual(find_windows("^Quillmere$"), [play], "one play window all along")
         self.assertEqual(self.count("/game/"), 0, "later keyword addresses are not opened")
@@ -88,9 +80,9 @@ class Soak(unittest.TestCase):
             click(*box.point(1286 - 68, 13))  # maximise, same place
             wait_for(lambda: window_geometry(play).width == 1920, 10, what=f"maximised, cycle {cycle}")
             if cycle >= CYCLES // 2 and cycle % (CYCLES // 10) == 0:
-                cycles.append(resident_kib(app.pid))
+                cycles.append(desktop.resident_kib(app.pid))
         time.sleep(1)
-        cycles.append(resident_kib(app.pid))
+        cycles.append(desktop.resident_kib(app.pid))
 
         print(f"launcher resident memory (KiB) every {ROUNDS // 10} rounds from round {ROUNDS // 2}: {rounds}; "
               f"every {CYCLES // 10} size cycles from cycle {CYCLES // 2}: {cycles}")
