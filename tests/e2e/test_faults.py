@@ -76,7 +76,8 @@ class Faults(unittest.TestCase):
         self.assertTrue(app.running(), "the launcher outlives its page process")
         wait_for(lambda: set(page_processes(app.pid)) - set(killed), 10, what="a new page process")
         # The page is in again once the frame takes its shape; then logging in still hands over.
-        frame = find_windows("^ZorvaWindow$")[-1]
+        # The frame may be mapped anew as its page comes back: wait for it, then take the newest.
+        frame = wait_for(lambda: find_windows("^ZorvaWindow$"), 10, what="the login frame")[-1]
         wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the login page again")
         time.sleep(2.5)  # as after a first start: the page takes clicks once it is laid out
         click(*self.login.point(*ACCOUNT))
