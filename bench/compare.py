@@ -8,8 +8,9 @@ pages, on a virtual desktop of its own:
 
 Figures per run, taken in turns: process start to the first frame on screen, to the engine's
 first frame, to the login page loaded; peak and steady memory of all the program's processes
-together (PSS); for the launcher also the hand-over (click on the log-in button to the play
-window on screen) and its memory in the game. Printed as medians with their spread and as ratios
+together (PSS); for the launcher and the bare Qt window also the hand-over (click on the log-in
+button to the play window on screen; the bare window opens a maximised second view on the game's
+address instead) and the memory in the game. Printed as medians with their spread and as ratios
 to the bare Qt WebEngine window, and written as Markdown with a plot.
 
 usage: compare.py --launcher EXE --qt EXE [--webkit EXE] [--runs N] [--skin-json FILE]
@@ -32,7 +33,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
 import desktop  # noqa: E402
-from desktop import click, find_window, launch, type_text, wait_for, window_geometry  # noqa: E402
+from desktop import Geometry, click, find_window, launch, type_text, wait_for, window_geometry  # noqa: E402
 
 SITE_PORT = 47810
 LOGIN_PAGE = f"http://127.0.0.1:{SITE_PORT}/client/login.shtml"
@@ -48,6 +49,8 @@ FIELD_COLOUR = (0xF6, 0xEE, 0xD8)
 SKIN_BANNER = (520, 80)
 ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
 TIMEOUT = 30
+# The demo configuration's playGamekeyWord.
+KEYWORD = "client=1"
 
 
 def load_screen_reader():
@@ -105,25 +108,53 @@ def poll(condition, start, what):
     raise RuntimeError(f"no {what} within {TIMEOUT} s")
 
 
-def measure_view(exe, screen, extra_env=None):
-    """A bare web view at the place the launcher shows its login page."""
+def measure_view(exe, screen, site=None, extra_env=None):
+    """A bare web view at the place the launcher shows its login page; with the demo site given,
+    also its hand-over (the bare Qt view opens a maximised second view on the game address)."""
     x = (SCREEN_W - LOGIN_W) // 2 + FRAME_X
     y = (SCREEN_H - LOGIN_H) // 2 + FRAME_Y
     green = (x + PAGE_GREEN[0], y + PAGE_GREEN[1])
     field = (x + FIELD[0], y + FIELD[1])
     start = time.monotonic()
-    app = launch(exe, LOGIN_PAGE, str(x), str(y), str(FRAME_W), str(FRAME_H), env=extra_env)
+    args = [LOGIN_PAGE, str(x), str(y), str(FRAME_W), str(FRAME_H)] + ([KEYWORD] if site else [])
+    app = launch(exe, *args, env=extra_env)
     memory = MemorySampler(app.pid)
     try:
         first = poll(lambda: screen.pixel(*green) != 0, start, "first frame")
         loaded = poll(lambda: near(rgb(screen.pixel(*field)), FIELD_COLOUR), start, "login page")
         time.sleep(3)
         peak, steady = memory.stop()
-        return {"first_frame": first, "engine_frame": first, "loaded": loaded,
-                "peak": peak, "steady": steady}
+        result = {"first_frame": first, "engine_frame": first, "loaded": loaded,
+                  "peak": peak, "steady": steady}
+        if site:
+            result.update(log_in(screen, site, app.pid, Geometry((SCREEN_W - LOGIN_W) // 2,
+                                                                  (SCREEN_H - LOGIN_H) // 2, LOGIN_W, LOGIN_H)))
+        return result
     finally:
         memory.running = False
         app.stop()
+
+
+def log_in(screen, site, pid, box):
+    """Logs in on the demo page inside box (the login window's place), and times the click on the
+    log-in button to the first pixels of a maximised window at the screen's corner; then the
+    memory in the game."""
+    click(*box.point(*ACCOUNT))
+    type_text("player1")
+    click(*box.point(*PASSWORD))
+    type_text("secret")
+    subprocess.run(["xdotool", "mousemove", "--sync", *map(str, box.point(*LOG_IN))], check=True)
+    games = len([r for r in site.requests() if r.path.startswith("/game/")])
+    corner = screen.pixel(8, 8)
+    clicked = time.monotonic()
+    subprocess.run(["xdotool", "click", "1"], check=True)
+    handover = poll(lambda: screen.pixel(8, 8) != corner, clicked, "play window")
+    wait_for(lambda: len([r for r in site.requests() if r.path.startswith("/game/")]) > games,
+             TIMEOUT, what="the game page")
+    game_memory = MemorySampler(pid)
+    time.sleep(4)
+    game_peak, game_steady = game_memory.stop()
+    return {"handover": handover, "game_peak": game_peak, "game_steady": game_steady}
 
 
 def measure_launcher(exe, screen, site):
@@ -142,24 +173,10 @@ def measure_launcher(exe, screen, site):
         time.sleep(3)
         peak, steady = memory.stop()
 
-        box = window_geometry(find_window("^wd$"))
-        click(*box.point(*ACCOUNT))
-        type_text("player1")
-        click(*box.point(*PASSWORD))
-        type_text("secret")
-        subprocess.run(["xdotool", "mousemove", "--sync", *map(str, box.point(*LOG_IN))], check=True)
-        games = len([r for r in site.requests() if r.path.startswith("/game/")])
-        corner = screen.pixel(8, 8)
-        clicked = time.monotonic()
-        subprocess.run(["xdotool", "click", "1"], check=True)
-        handover = poll(lambda: screen.pixel(8, 8) != corner, clicked, "play window")
-        wait_for(lambda: len([r for r in site.requests() if r.path.startswith("/game/")]) > games,
-                 TIMEOUT, what="the game page")
-        game_memory = MemorySampler(app.pid)
-        time.sleep(4)
-        game_peak, game_steady = game_memory.stop()
-        return {"first_frame": first, "engine_frame": engine, "loaded": loaded, "peak": peak,
-                "steady": steady, "handover": handover, "game_peak": game_peak, "game_steady": game_steady}
+        result = {"first_frame": first, "engine_frame": engine, "loaded": loaded, "peak": peak,
+                  "steady": steady}
+        result.update(log_in(screen, site, app.pid, window_geometry(find_window("^wd$"))))
+        return result
     finally:
         memory.running = False
         app.stop()
@@ -243,10 +260,10 @@ def main():
     with desktop.VirtualDesktop() as display, desktop.DemoSite(SITE_PORT) as site:
         screen = load_screen_reader()(display.display)
         for _ in range(args.runs):
-            subjects["bare Qt WebEngine"].append(measure_view(args.qt, screen))
+            subjects["bare Qt WebEngine"].append(measure_view(args.qt, screen, site))
             time.sleep(1)
             if args.webkit:
-                subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, webkit_env))
+                subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, extra_env=webkit_env))
                 time.sleep(1)
             subjects["launcher"].append(measure_launcher(args.launcher, screen, site))
             time.sleep(1)
