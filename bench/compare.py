@@ -14,7 +14,7 @@ address instead) and the memory in the game. Printed as medians with their sprea
 to the bare Qt WebEngine window, and written as Markdown with a plot.
 
 usage: compare.py --launcher EXE --qt EXE [--webkit EXE] [--runs N] [--skin-json FILE]
-                  [--markdown FILE] [--plot FILE]
+                  [--heap-soak FILE] [--markdown FILE] [--plot FILE]
 """
 import argparse
 import datetime
@@ -249,6 +249,7 @@ def main():
     parser.add_argument("--webkit")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--skin-json")
+    parser.add_argument("--heap-soak", help="what bench-heap-soak printed")
     parser.add_argument("--markdown")
     parser.add_argument("--plot")
     args = parser.parse_args()
@@ -303,6 +304,11 @@ def main():
         lines += ["Skin load and first render (Google Benchmark, `bench-skin`, median of 5):", "",
                   "| benchmark | ms |", "|---|---|"]
         lines += [f"| {name} | {ms:.3f} |" for name, ms in figures]
+        lines.append("")
+    if args.heap_soak and Path(args.heap_soak).exists():
+        lines += ["Our own heap over the soak (`bench-heap-soak`: windows in memory, frames painted "
+                  "with the Qt painter, no web engine):", ""]
+        lines += [f"- {line}" for line in Path(args.heap_soak).read_text().splitlines() if line]
         lines.append("")
     text = "\n".join(lines)
     print(text)

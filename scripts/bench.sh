@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks: the launcher side by side with a bare Qt WebEngine window and a bare WebKitGTK window
 # on the demo site, plus the kit's Google Benchmark figures. Prints everything and writes
-# docs/benchmarks.md with its plot docs/images/benchmarks.svg.
+# docs/benchmarks.md with its plot docs/images/benchmarks.svg. Also our own heap over the soak,
+# apart from the web engine (bench-heap-soak).
 #
 # usage: scripts/bench.sh [RUNS]   (RUNS of each program, 5 unless given)
 set -euo pipefail
@@ -24,9 +25,11 @@ echo "== skin: load, layout and first frames =="
 QT_QPA_PLATFORM=offscreen build/release/bench/bench-skin --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_out=build/bench-skin.json \
   --benchmark_out_format=json
+echo "== our own heap over the soak =="
+QT_QPA_PLATFORM=offscreen build/release/bench/bench-heap-soak | tee build/heap-soak.txt
 echo "== side by side on the demo site =="
 python3 bench/compare.py --launcher build/release/microclient \
   --qt build/release/bench/bench-bare-webengine --webkit build/release/bench/bench-bare-webkitgtk \
-  --runs "$runs" --skin-json build/bench-skin.json \
+  --runs "$runs" --skin-json build/bench-skin.json --heap-soak build/heap-soak.txt \
   --markdown docs/benchmarks.md --plot docs/images/benchmarks.svg
 echo "Written: docs/benchmarks.md, docs/images/benchmarks.svg"
