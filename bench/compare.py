@@ -8,9 +8,9 @@ pages, on a virtual desktop of its own:
 
 Figures per run, taken in turns: process start to the first frame on screen, to the engine's
 first frame, to the login page loaded; peak and steady memory of all the program's processes
-together (PSS); for the launcher and the bare Qt window also the hand-over (click on the log-in
-button to the play window on screen; the bare window opens a maximised second view on the game's
-address instead) and the memory in the game. Printed as medians with their spread and as ratios
+together (PSS); and the hand-over (click on the log-in button to the play window on screen; the
+bare views open a maximised second view on the game's address instead) and the memory in the
+game. Printed as medians with their spread and as ratios
 to the bare Qt WebEngine window, and written as Markdown with a plot.
 
 usage: compare.py --launcher EXE --qt EXE [--webkit EXE] [--runs N] [--skin-json FILE]
@@ -47,6 +47,8 @@ PAGE_GREEN = (100, 100)
 FIELD = (420, 150)
 FIELD_COLOUR = (0xF6, 0xEE, 0xD8)
 SKIN_BANNER = (520, 80)
+# The login web frame's see-through colour.
+KEY_GREEN = 0x00FF00
 ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
 TIMEOUT = 30
 # The demo configuration's playGamekeyWord.
@@ -110,7 +112,7 @@ def poll(condition, start, what):
 
 def measure_view(exe, screen, site=None, extra_env=None):
     """A bare web view at the place the launcher shows its login page; with the demo site given,
-    also its hand-over (the bare Qt view opens a maximised second view on the game address)."""
+    also its hand-over (the bare view opens a maximised second view on the game address)."""
     x = (SCREEN_W - LOGIN_W) // 2 + FRAME_X
     y = (SCREEN_H - LOGIN_H) // 2 + FRAME_Y
     green = (x + PAGE_GREEN[0], y + PAGE_GREEN[1])
@@ -166,12 +168,27 @@ def measure_launcher(exe, screen, site):
     memory = MemorySampler(app.pid)
     try:
         first = poll(lambda: screen.pixel(*banner) != 0, start, "login window")
-        skin = screen.pixel(*field)
-        # The engine's first frame replaces the artwork under the page's place.
-        engine = poll(lambda: screen.pixel(*field) != skin, start, "engine frame")
-        loaded = poll(lambda: near(rgb(screen.pixel(*field)), FIELD_COLOUR), start, "login page")
+        # What shows at the account field, over time, until the page is there.
+        seen = []
+
+        def field_pixel():
+            value = screen.pixel(*field)
+            seen.append((time.monotonic() - start, value))
+            return value
+
+        loaded = poll(lambda: near(rgb(field_pixel()), FIELD_COLOUR), start, "login page")
         time.sleep(3)
         peak, steady = memory.stop()
+        # The engine's first frame is the first thing there that is neither the see-through key
+        # colour, nor nothing, nor the skin's artwork under the page; the artwork is read with the
+        # page's window unmapped for a moment.
+        web_frame = find_window("^ZorvaWindow$")
+        subprocess.run(["xdotool", "windowunmap", "--sync", str(web_frame)], check=True)
+        time.sleep(0.3)
+        artwork = screen.pixel(*field)
+        subprocess.run(["xdotool", "windowmap", "--sync", str(web_frame)], check=True)
+        wait_for(lambda: near(rgb(screen.pixel(*field)), FIELD_COLOUR), TIMEOUT, what="the page again")
+        engine = next((t for t, value in seen if value not in (0, KEY_GREEN, artwork)), loaded)
 
         result = {"first_frame": first, "engine_frame": engine, "loaded": loaded, "peak": peak,
                   "steady": steady}
@@ -264,7 +281,7 @@ def main():
             subjects["bare Qt WebEngine"].append(measure_view(args.qt, screen, site))
             time.sleep(1)
             if args.webkit:
-                subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, extra_env=webkit_env))
+                subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, site, webkit_env))
                 time.sleep(1)
             subjects["launcher"].append(measure_launcher(args.launcher, screen, site))
             time.sleep(1)
