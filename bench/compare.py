@@ -259,6 +259,27 @@ def svg_plot(rows, subjects, path):
     Path(path).write_text("\n".join(parts) + "\n")
 
 
+def targets(median, floor):
+    """Each target as (what, the figure, whether it is met), for the figures that were measured."""
+    found = []
+    first, engine = median("launcher", "first_frame"), median("launcher", "engine_frame")
+    if first and engine:
+        found.append(("the login window's first frame well before (at most half of) the engine's first frame",
+                      f"{first * 1000:.0f} ms against {engine * 1000:.0f} ms", first * 2 <= engine))
+    for label, key, limit in (("login page loaded within 1.1× of the bare engine window", "loaded", 1.1),
+                              ("memory at the login page within 1.15× of the bare engine window", "steady", 1.15)):
+        ours, theirs = median("launcher", key), median(floor, key)
+        if ours and theirs:
+            found.append((label, f"{ours / theirs:.2f}×", ours / theirs <= limit))
+    handover = median("launcher", "handover")
+    if handover:
+        bare = median(floor, "handover")
+        versus = f" (bare Qt WebEngine: {bare * 1000:.0f} ms)" if bare else ""
+        found.append(("hand-over under 50 ms to the play window shown",
+                      f"{handover * 1000:.0f} ms{versus}", handover < 0.050))
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--launcher", required=True)
@@ -312,6 +333,9 @@ def main():
             theirs = median(floor, key[5:])
         ratio = f"{ours / theirs:.2f}" if ours and theirs else "—"
         lines.append(f"| {label} | " + " | ".join(cells) + f" | {ratio} |")
+    lines += ["", "Targets, on the medians above:", "", "| target | figure | met |", "|---|---|---|"]
+    for label, figure, met in targets(median, floor):
+        lines.append(f"| {label} | {figure} | {'yes' if met else 'no'} |")
     size = Path(args.launcher).stat().st_size
     lines += ["", f"Executable: {size / 1024:.0f} KiB as built (with debug information), "
                   f"{stripped_size(args.launcher) / 1024:.0f} KiB stripped; the web engine and Qt are shared "
@@ -335,6 +359,7 @@ def main():
     if args.plot:
         rows = [("first frame", {s: median(s, "first_frame") and median(s, "first_frame") * 1000 for s in subjects}, "ms"),
                 ("page loaded", {s: median(s, "loaded") and median(s, "loaded") * 1000 for s in subjects}, "ms"),
+                ("hand-over", {s: median(s, "handover") and median(s, "handover") * 1000 for s in subjects}, "ms"),
                 ("memory at page", {s: median(s, "steady") and median(s, "steady") / 1024 for s in subjects}, "MiB"),
                 ("memory peak", {s: median(s, "peak") and median(s, "peak") / 1024 for s in subjects}, "MiB")]
         svg_plot(rows, list(subjects), args.plot)
