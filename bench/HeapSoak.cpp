@@ -106,6 +106,13 @@ template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& wind
     return window == nullptr ? nullptr : dynamic_cast<T*>(window->receiver);
 }
 
+// Qt's notes about its environment (no runtime folder, say) are not figures.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "bench-heap-soak: %s\n", qPrintable(message));
+    }
+}
+
 int ParseCount(const char* text, const char* what) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
     const int rounds = argc == 3 ? ParseCount(argv[1], "ROUNDS") : 500;
     const int cycles = argc == 3 ? ParseCount(argv[2], "CYCLES") : 100;
 
+    qInstallMessageHandler(KeepQtQuiet);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char name[] = "bench-heap-soak";
