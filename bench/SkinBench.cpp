@@ -141,9 +141,17 @@ BENCHMARK_CAPTURE(Repaint, login_997x595, "login.xml", 997, 595)->Unit(benchmark
 BENCHMARK_CAPTURE(Repaint, play_1920x1050, "playGameWindow.xml", 1920, 1050)
     ->Unit(benchmark::kMillisecond);
 
+// Qt's notes about its environment (no runtime folder, say) are not figures.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "bench-skin: %s\n", qPrintable(message));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(KeepQtQuiet);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
