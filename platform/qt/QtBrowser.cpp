@@ -8,6 +8,8 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -27,6 +29,10 @@ constexpr char kPageStyle[] =
 constexpr std::chrono::milliseconds kReloadDelay{250};
 constexpr std::size_t kPageProcessReloads = 3;
 constexpr std::chrono::seconds kPageProcessLossWindow{60};
+
+// The engine's frames of a new page that retake a colour-keyed window's shape straight away;
+// later changes wait for the window's regular check.
+constexpr int kShapeFramesPerPage = 8;
 
 // How long the first browser waits for a window's first frame before it starts the engine anyway.
 constexpr std::chrono::milliseconds kFirstFramePoll{10};
@@ -123,6 +129,7 @@ void QtBrowser::MakeView() {
     }
     // The page to offer again if the page's process keeps dying: the last one of the site's.
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_shapeFramesLeft = kShapeFramesPerPage;
         if (m_page->url().scheme() != u"data" && !m_page->url().isEmpty()) {
             m_lastAddress = m_page->url();
         }
@@ -134,7 +141,11 @@ void QtBrowser::MakeView() {
                 }
             });
     m_view->installEventFilter(this);
-    WatchKeys();
+    m_shapeFramesLeft = kShapeFramesPerPage;
+    for (QObject* child : m_view->children()) {
+        WatchChild(child);
+        WatchFrames(child);
+    }
     if (m_pendingPos.isValid()) {
         m_view->setGeometry(m_pendingPos);
     }
@@ -262,21 +273,38 @@ void QtBrowser::OnContextMenu(const QPoint& pos) {
     menu->popup(m_view->mapToGlobal(pos));
 }
 
-// Keys reach the page through a child widget that the view makes; watch each as it comes.
-void QtBrowser::WatchKeys() {
-    if (m_view == nullptr) {
+// The page is drawn by a child widget that the view makes: its keys are watched as they come,
+// and its frames tell when a colour-keyed window should take its shape again.
+void QtBrowser::WatchChild(QObject* child) {
+    if (child->isWidgetType()) {
+        child->installEventFilter(this);
+    }
+}
+
+// Only a whole child can be told apart: when it is polished, not when it is added.
+void QtBrowser::WatchFrames(QObject* child) {
+    auto* quick = qobject_cast<QQuickWidget*>(child);
+    if (quick != nullptr && quick->quickWindow() != nullptr) {
+        connect(quick->quickWindow(), &QQuickWindow::afterFrameEnd, this, &QtBrowser::OnFrameDrawn,
+                Qt::UniqueConnection);
+    }
+}
+
+void QtBrowser::OnFrameDrawn() {
+    if (m_shapeFramesLeft <= 0) {
         return;
     }
-    for (QObject* child : m_view->children()) {
-        if (child->isWidgetType()) {
-            child->installEventFilter(this);
-        }
+    --m_shapeFramesLeft;
+    if (auto* window = dynamic_cast<kit::NativeWindow*>(m_window.data())) {
+        window->ScheduleKeyedShape(std::chrono::milliseconds(0));
     }
 }
 
 bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ChildAdded && watched == m_view) {
-        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        WatchChild(static_cast<QChildEvent*>(event)->child());
+    } else if (event->type() == QEvent::ChildPolished && watched == m_view) {
+        WatchFrames(static_cast<QChildEvent*>(event)->child());
     } else if (event->type() == QEvent::KeyPress) {
         if (kit::CWebBrowserEventHandler* handler = Handler()) {
             const auto* keyEvent = static_cast<QKeyEvent*>(event);

@@ -63,7 +63,9 @@ private:
     void OnPageProcessGone();
     void OnNewWindow(class QWebEngineNewWindowRequest& request);
     void OnContextMenu(const QPoint& pos);
-    void WatchKeys();
+    void WatchChild(QObject* child);
+    void WatchFrames(QObject* child);
+    void OnFrameDrawn();
 
     kit::CWebBrowserUI& m_control;
     QPointer<QWidget> m_window;
@@ -75,6 +77,10 @@ private:
     QPointer<QWebEngineView> m_view;
     QtWebPage* m_page = nullptr;
     bool m_ownPageLoading = false;
+
+    // How many more of the engine's frames retake a colour-keyed window's shape at once: the
+    // first ones of each page, so that it shows as soon as it is drawn.
+    int m_shapeFramesLeft = 0;
 
     QUrl m_lastAddress;
     // When the page's process went away lately: it is reloaded a few times, then a retry page.

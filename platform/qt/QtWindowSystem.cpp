@@ -144,7 +144,7 @@ void NativeWindow::UpdateShape() {
     FlushDisplay();
 }
 
-void NativeWindow::ScheduleKeyedShape() {
+void NativeWindow::ScheduleKeyedShape(std::chrono::milliseconds delay) {
     if (!hasColorKey) {
         return;
     }
@@ -158,12 +158,18 @@ void NativeWindow::ScheduleKeyedShape() {
         });
         keyedShapeTimer->start();
     }
-    QPointer<NativeWindow> self(this);
-    QTimer::singleShot(50, this, [self] {
-        if (self != nullptr && self->receiver != nullptr) {
-            self->UpdateShape();
-        }
-    });
+    if (keyedShapeSoon == nullptr) {
+        keyedShapeSoon = new QTimer(this);
+        keyedShapeSoon->setSingleShot(true);
+        QObject::connect(keyedShapeSoon, &QTimer::timeout, this, [this] {
+            if (receiver != nullptr) {
+                UpdateShape();
+            }
+        });
+    }
+    if (!keyedShapeSoon->isActive() || keyedShapeSoon->remainingTimeAsDuration() > delay) {
+        keyedShapeSoon->start(delay);
+    }
 }
 
 bool NativeWindow::event(QEvent* e) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <set>
 
 namespace qtplatform {
@@ -42,9 +43,11 @@ struct NativeWindow final : public QWidget {
     LRESULT Send(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     void UpdateShape();
     // A colour-keyed window's content includes web views that paint on their own: its shape is
-    // taken again from what shows, soon and then twice a second while it is visible.
-    void ScheduleKeyedShape();
+    // taken again from what shows after the delay, and twice a second while it is visible.
+    // Requests close together share one update, at the soonest time asked for.
+    void ScheduleKeyedShape(std::chrono::milliseconds delay = std::chrono::milliseconds(50));
     QTimer* keyedShapeTimer = nullptr;
+    QTimer* keyedShapeSoon = nullptr;
 
 protected:
     bool event(QEvent* event) override;
