@@ -17,6 +17,4 @@ echo "== optimised build (release) =="
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 cmake --build --preset release --target format-check
-# Window tests depend on a window manager and a web engine under a virtual X server; one that
-# fails is run again, up to three times in all, and the run reports it.
-ctest --preset release --no-tests=error -j "$jobs" --repeat until-pass:3
+ctest --preset release --no-tests=error -j "$jobs"
