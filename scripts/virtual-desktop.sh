@@ -66,6 +66,23 @@ stop_desktop() {
   rm -rf "$dir"
 }
 
+# Starts a program of the desktop in DIR that writes one line to descriptor 3 once it is ready;
+# the line lands in DIR/FILE. Without it the desktop is taken down and the script fails.
+# usage: start_for_line DIR NAME FILE COMMAND...
+start_for_line() {
+  local dir=$1 name=$2 file=$3 pid reason
+  shift 3
+  setsid "$@" 3>"$dir/$file" </dev/null >"$dir/$name.log" 2>&1 &
+  pid=$!
+  echo "$pid" >"$dir/$name.pid"
+  wait_until eval "grep -q . '$dir/$file' || ! alive $pid" || true
+  if ! grep -q . "$dir/$file"; then
+    reason=$(tail -n 3 "$dir/$name.log" 2>/dev/null || true)
+    stop_desktop "$dir"
+    fail "$name did not start: ${reason:-no output}"
+  fi
+}
+
 window_manager_ready() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
 }
@@ -107,21 +124,12 @@ start() {
   fi
   [ -d "$state" ] || fail "folder $state for the desktop's pid files does not exist"
 
-  local dir pid number reason
+  local dir number reason
   dir=$(mktemp -d "$state/microclient-desktop.XXXXXX")
   trap 'stop_desktop "$dir"' ERR
 
   # Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts clients.
-  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
-    3>"$dir/display" </dev/null >"$dir/Xvfb.log" 2>&1 &
-  pid=$!
-  echo "$pid" >"$dir/Xvfb.pid"
-  wait_until eval "grep -q . '$dir/display' || ! alive $pid" || true
-  if ! grep -q . "$dir/display"; then
-    reason=$(tail -n 3 "$dir/Xvfb.log" 2>/dev/null || true)
-    stop_desktop "$dir"
-    fail "Xvfb did not start: ${reason:-no output}"
-  fi
+  start_for_line "$dir" Xvfb display Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset
   number=$(head -n 1 "$dir/display")
   export DISPLAY=:$number
   # A desktop that ended without stop leaves its folder behind; this display number is ours now.
@@ -136,16 +144,7 @@ start() {
 
   # Every desktop session has a bus; without one Qt's accessibility bridge can wait forever for a
   # connection.
-  setsid dbus-daemon --session --nofork --nopidfile --print-address=3 \
-    3>"$dir/bus" </dev/null >"$dir/dbus-daemon.log" 2>&1 &
-  pid=$!
-  echo "$pid" >"$dir/dbus-daemon.pid"
-  wait_until eval "grep -q . '$dir/bus' || ! alive $pid" || true
-  if ! grep -q . "$dir/bus"; then
-    reason=$(tail -n 3 "$dir/dbus-daemon.log" 2>/dev/null || true)
-    stop_desktop "$dir"
-    fail "dbus-daemon did not start: ${reason:-no output}"
-  fi
+  start_for_line "$dir" dbus-daemon bus dbus-daemon --session --nofork --nopidfile --print-address=3
   export DBUS_SESSION_BUS_ADDRESS
   DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/bus")
 

@@ -219,49 +219,18 @@ class VirtualDesktop:
         _require("Xvfb", "dbus-daemon", "xdpyinfo", "xprop", "xdotool", "xwininfo", "import",
                  *(["openbox"] if self.window_manager else []), *(["trayer"] if self.tray else []))
         # Xvfb chooses a free display number itself and writes it once it accepts clients.
-        read_end, write_end = os.pipe()
-        with os.fdopen(read_end, "rb") as pipe:
-            try:
-                xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end),
-                                            "-screen", "0", "{}x{}x24".format(*self.size),
-                                            "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
-            finally:
-                os.close(write_end)
-            number = b""
-            deadline = time.monotonic() + 15
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([pipe], [], [], left)[0]:
-                    raise HarnessError(f"Xvfb chose no display within 15 s: {xvfb.error_text()}")
-                chunk = os.read(pipe.fileno(), 16)
-                if not chunk:
-                    raise HarnessError(f"Xvfb ended before it chose a display: {xvfb.error_text()}")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+        number = self._spawn_for_line("Xvfb", "display", lambda fd: [
+            "Xvfb", "-displayfd", str(fd), "-screen", "0", "{}x{}x24".format(*self.size),
+            "-nolisten", "tcp", "-noreset"])
+        self.display = ":" + number
         os.environ["DISPLAY"] = self.display
         wait_for(lambda: _run("xdpyinfo", check=False).returncode == 0, 10,
                  what=f"display {self.display} to answer")
 
         # Every desktop session has a bus; without one Qt's accessibility bridge can wait forever
         # for a connection.
-        read_end, write_end = os.pipe()
-        with os.fdopen(read_end, "rb") as pipe:
-            try:
-                bus = self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                                  f"--print-address={write_end}"], pass_fds=(write_end,))
-            finally:
-                os.close(write_end)
-            address = b""
-            deadline = time.monotonic() + 15
-            while not address.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([pipe], [], [], left)[0]:
-                    raise HarnessError(f"dbus-daemon gave no address within 15 s: {bus.error_text()}")
-                chunk = os.read(pipe.fileno(), 256)
-                if not chunk:
-                    raise HarnessError(f"dbus-daemon ended before it gave an address: {bus.error_text()}")
-                address += chunk
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self._spawn_for_line("dbus-daemon", "address", lambda fd: [
+            "dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={fd}"])
 
         if self.window_manager:
             openbox = self._spawn("openbox", ["openbox", "--sm-disable"])
@@ -295,6 +264,27 @@ class VirtualDesktop:
         process = _Process(argv, self.folder, name, **kwargs)
         self.processes.append(process)
         return process
+
+    def _spawn_for_line(self, name, what, argv_for_fd, timeout=15):
+        """Starts a program that reports itself ready by writing one line to the descriptor it is
+        given (argv_for_fd builds its arguments from that descriptor); the line, stripped."""
+        read_end, write_end = os.pipe()
+        with os.fdopen(read_end, "rb") as pipe:
+            try:
+                process = self._spawn(name, argv_for_fd(write_end), pass_fds=(write_end,))
+            finally:
+                os.close(write_end)
+            line = b""
+            deadline = time.monotonic() + timeout
+            while not line.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([pipe], [], [], left)[0]:
+                    raise HarnessError(f"{name} gave no {what} within {timeout} s: {process.error_text()}")
+                chunk = os.read(pipe.fileno(), 256)
+                if not chunk:
+                    raise HarnessError(f"{name} ended before it gave its {what}: {process.error_text()}")
+                line += chunk
+        return line.decode().strip()
 
     def _stop(self):
         # Clients first, the X server last.
