@@ -33,9 +33,9 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
 import desktop  # noqa: E402
-from desktop import Geometry, click, find_window, launch, type_text, wait_for, window_geometry  # noqa: E402
+from desktop import Geometry, find_window, launch, wait_for, window_geometry  # noqa: E402
 
-SITE_PORT = 47810
+SITE_PORT = desktop.DEMO_SITE_PORT
 LOGIN_PAGE = f"http://127.0.0.1:{SITE_PORT}/client/login.shtml"
 SCREEN_W, SCREEN_H = desktop.SCREEN
 LOGIN_W, LOGIN_H = 997, 595
@@ -49,7 +49,6 @@ FIELD_COLOUR = (0xF6, 0xEE, 0xD8)
 SKIN_BANNER = (520, 80)
 # The login web frame's see-through colour.
 KEY_GREEN = 0x00FF00
-ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
 TIMEOUT = 30
 # The demo configuration's playGamekeyWord.
 KEYWORD = "client=1"
@@ -129,7 +128,7 @@ def measure_view(exe, screen, site=None, extra_env=None):
         result = {"first_frame": first, "engine_frame": first, "loaded": loaded,
                   "peak": peak, "steady": steady}
         if site:
-            result.update(log_in(screen, site, app.pid, Geometry((SCREEN_W - LOGIN_W) // 2,
+            result.update(time_hand_over(screen, site, app.pid, Geometry((SCREEN_W - LOGIN_W) // 2,
                                                                   (SCREEN_H - LOGIN_H) // 2, LOGIN_W, LOGIN_H)))
         return result
     finally:
@@ -137,22 +136,20 @@ def measure_view(exe, screen, site=None, extra_env=None):
         app.stop()
 
 
-def log_in(screen, site, pid, box):
+def time_hand_over(screen, site, pid, box):
     """Logs in on the demo page inside box (the login window's place), and times the click on the
     log-in button to the first pixels of a maximised window at the screen's corner; then the
     memory in the game."""
-    click(*box.point(*ACCOUNT))
-    type_text("player1")
-    click(*box.point(*PASSWORD))
-    type_text("secret")
-    subprocess.run(["xdotool", "mousemove", "--sync", *map(str, box.point(*LOG_IN))], check=True)
-    games = len([r for r in site.requests() if r.path.startswith("/game/")])
+    def game_requests():
+        return len([r for r in site.requests() if r.path.startswith("/game/")])
+
+    desktop.log_in(box, press=False)
+    games = game_requests()
     corner = screen.pixel(8, 8)
     clicked = time.monotonic()
     subprocess.run(["xdotool", "click", "1"], check=True)
     handover = poll(lambda: screen.pixel(8, 8) != corner, clicked, "play window")
-    wait_for(lambda: len([r for r in site.requests() if r.path.startswith("/game/")]) > games,
-             TIMEOUT, what="the game page")
+    wait_for(lambda: game_requests() > games, TIMEOUT, what="the game page")
     game_memory = MemorySampler(pid)
     time.sleep(4)
     game_peak, game_steady = game_memory.stop()
@@ -192,7 +189,7 @@ def measure_launcher(exe, screen, site):
 
         result = {"first_frame": first, "engine_frame": engine, "loaded": loaded, "peak": peak,
                   "steady": steady}
-        result.update(log_in(screen, site, app.pid, window_geometry(find_window("^wd$"))))
+        result.update(time_hand_over(screen, site, app.pid, window_geometry(find_window("^wd$"))))
         return result
     finally:
         memory.running = False

@@ -509,6 +509,32 @@ def launch(exe, *args, env=None, cwd=None):
     return Launched(exe, args, env, cwd)
 
 
+# The demo client's login page is served here, as its configuration says.
+DEMO_SITE_PORT = 47810
+
+
+class DesktopTestCase(unittest.TestCase):
+    """Display tests that share, for the whole class, one virtual desktop (with a tray when TRAY
+    is set) and the demo site at its built-in address; with FOLDER_PREFIX also a scratch folder,
+    cls.folder. All go when the class's tests are done."""
+
+    TRAY = False
+    FOLDER_PREFIX = None
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if cls.FOLDER_PREFIX:
+            cls.folder = tempfile.mkdtemp(prefix=cls.FOLDER_PREFIX)
+            cls.addClassCleanup(shutil.rmtree, cls.folder, True)
+        cls.desktop = VirtualDesktop(tray=cls.TRAY)
+        cls.desktop.__enter__()
+        cls.addClassCleanup(cls.desktop.__exit__, None, None, None)
+        cls.site = DemoSite(DEMO_SITE_PORT)
+        cls.site.__enter__()
+        cls.addClassCleanup(cls.site.__exit__, None, None, None)
+
+
 # Windows and input, through xdotool and xwininfo on the current display.
 
 class Geometry(collections.namedtuple("Geometry", "x y width height")):
@@ -644,6 +670,23 @@ def key(*names):
 
 def type_text(text):
     _run("xdotool", "type", "--delay", "20", "--", text)
+
+
+# The demo login page's account and password fields and its log-in button, in the login window.
+ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
+
+
+def log_in(login, account="player1", password="secret", press=True):
+    """Fills in the demo login page inside the login window's client area login (a Geometry) and
+    presses its log-in button; without press, only points at the button."""
+    click(*login.point(*ACCOUNT))
+    type_text(account)
+    click(*login.point(*PASSWORD))
+    type_text(password)
+    if press:
+        click(*login.point(*LOG_IN))
+    else:
+        move_mouse(*login.point(*LOG_IN))
 
 
 # Screenshots and pixels.

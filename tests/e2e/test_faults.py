@@ -9,11 +9,10 @@ import unittest
 from pathlib import Path
 
 import desktop
-from desktop import click, find_window, find_windows, launch, type_text, wait_for, window_geometry
+from desktop import click, find_window, find_windows, launch, log_in, wait_for, window_geometry
 
 LAUNCHER = os.environ["MICROCLIENT"]
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
-ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
 # The login page's frame over the login window.
 FRAME = (287, 167)
 
@@ -42,7 +41,7 @@ class Faults(unittest.TestCase):
 
     def setUp(self):
         wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
-        self.site = desktop.DemoSite(47810)
+        self.site = desktop.DemoSite(desktop.DEMO_SITE_PORT)
         self.site.__enter__()
         self.addCleanup(lambda: self.site.__exit__(None, None, None))
 
@@ -80,11 +79,7 @@ class Faults(unittest.TestCase):
         frame = wait_for(lambda: find_windows("^ZorvaWindow$"), 10, what="the login frame")[-1]
         wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the login page again")
         time.sleep(2.5)  # as after a first start: the page takes clicks once it is laid out
-        click(*self.login.point(*ACCOUNT))
-        type_text("player1")
-        click(*self.login.point(*PASSWORD))
-        type_text("secret")
-        click(*self.login.point(*LOG_IN))
+        log_in(self.login)
         find_window("^Quillmere$", timeout=20)
 
     def test_a_page_process_that_keeps_dying_gets_a_page_to_try_again(self):
@@ -106,11 +101,7 @@ class Faults(unittest.TestCase):
 
     def test_the_site_going_away_mid_game_leaves_the_game_running(self):
         app = self.start()
-        click(*self.login.point(*ACCOUNT))
-        type_text("player1")
-        click(*self.login.point(*PASSWORD))
-        type_text("secret")
-        click(*self.login.point(*LOG_IN))
+        log_in(self.login)
         play = find_window("^Quillmere$", timeout=20)
         wait_for(lambda: window_geometry(play).width == 1920, 10, what="the maximised game")
         time.sleep(2)
@@ -120,7 +111,7 @@ class Faults(unittest.TestCase):
         self.assertTrue(app.running())
         self.assertIn(play, find_windows("^Quillmere$"))
         # The site comes back; refresh brings the game back.
-        self.site = desktop.DemoSite(47810)
+        self.site = desktop.DemoSite(desktop.DEMO_SITE_PORT)
         self.site.__enter__()
         click(1920 - 122, 13)
         self.wait_for_requests("/game/play.html", 0, 1)

@@ -6,19 +6,15 @@ trailer that holds no "|").
 import os
 import subprocess
 import time
-import unittest
 
 import desktop
-from desktop import click, find_window, find_windows, key, launch, type_text, wait_for, window_geometry
+from desktop import click, find_window, find_windows, key, launch, log_in, wait_for, window_geometry
 
 LAUNCHER = os.environ["MICROCLIENT"]
 NOLINKS = os.environ["MICROCLIENT_NOLINKS"]
 SITE = "http://127.0.0.1:47810"
 
 # Window points of the login page (its frame sits at (287, 167) over the login window).
-ACCOUNT = (716, 318)
-PASSWORD = (716, 358)
-LOG_IN = (716, 432)
 HELP = (805, 492)
 
 
@@ -31,18 +27,7 @@ def answer(window, name):
     key(name)
 
 
-class GamePath(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = desktop.VirtualDesktop()
-        cls.desktop.__enter__()
-        cls.site = desktop.DemoSite(47810)
-        cls.site.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.__exit__(None, None, None)
-        cls.desktop.__exit__(None, None, None)
+class GamePath(desktop.DesktopTestCase):
 
     def start(self, exe=LAUNCHER):
         # The last test's windows may still be on their way out.
@@ -64,11 +49,7 @@ class GamePath(unittest.TestCase):
                  20, what=f"a request for {prefix} on the demo site")
 
     def log_in(self, account="player1"):
-        click(*self.login.point(*ACCOUNT))
-        type_text(account)
-        click(*self.login.point(*PASSWORD))
-        type_text("secret")
-        click(*self.login.point(*LOG_IN))
+        log_in(self.login, account)
         play = find_window("^Quillmere$", timeout=20)
         wait_for(lambda: window_geometry(play).width == 1920, 10, what="the play window to be maximised")
         self.wait_for_new_request("/game/play.html")

@@ -6,16 +6,14 @@ Environment: MICROCLIENT (the launcher).
 import os
 import subprocess
 import time
-import unittest
 
 import desktop
-from desktop import click, find_window, find_windows, key, launch, type_text, wait_for, window_geometry
+from desktop import click, find_window, find_windows, key, launch, log_in, wait_for, window_geometry
 
 LAUNCHER = os.environ["MICROCLIENT"]
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
 
 # Window points of the login page's form.
-ACCOUNT, PASSWORD, LOG_IN = (716, 318), (716, 358), (716, 432)
 # Rows of the tray menu, from its top edge.
 SHOW_ROW, QUIT_ROW = 11, 33
 
@@ -47,18 +45,8 @@ def distance(point, box):
     return max(dx, dy)
 
 
-class Lifecycle(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = desktop.VirtualDesktop(tray=True)
-        cls.desktop.__enter__()
-        cls.site = desktop.DemoSite(47810)
-        cls.site.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.__exit__(None, None, None)
-        cls.desktop.__exit__(None, None, None)
+class Lifecycle(desktop.DesktopTestCase):
+    TRAY = True
 
     def start(self):
         wait_for(lambda: not find_windows(WINDOWS) and not tray_icons(), 10, what="a clean desktop")
@@ -73,11 +61,7 @@ class Lifecycle(unittest.TestCase):
 
     def play(self):
         """Logs in; the play window and the tray icon's centre."""
-        click(*self.login.point(*ACCOUNT))
-        type_text("player1")
-        click(*self.login.point(*PASSWORD))
-        type_text("secret")
-        click(*self.login.point(*LOG_IN))
+        log_in(self.login)
         play = find_window("^Quillmere$", timeout=20)
         icons = wait_for(tray_icons, 10, what="the icon in the tray")
         self.assertEqual(len(icons), 1, "one icon")

@@ -64,20 +64,11 @@ def window_under_pointer(x, y):
     return int(dict(line.split("=") for line in out.split())["WINDOW"])
 
 
-class LoginWindow(unittest.TestCase):
+class LoginWindow(desktop.DesktopTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desktop = desktop.VirtualDesktop()
-        cls.desktop.__enter__()
-        # The login page comes from the demo site at its built-in address.
-        cls.site = desktop.DemoSite(47810)
-        cls.site.__enter__()
+        super().setUpClass()
         cls.shots = tempfile.mkdtemp(prefix="login-window-")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.__exit__(None, None, None)
-        cls.desktop.__exit__(None, None, None)
 
     def start(self, exe=LAUNCHER, clean=True):
         # The last test's windows may still be on their way out.

@@ -6,9 +6,7 @@ Environment: MICROCLIENT (the launcher), MICROCLIENT_PACK (the pack tool).
 import os
 import shutil
 import subprocess
-import tempfile
 import time
-import unittest
 import urllib.parse
 
 import desktop
@@ -21,20 +19,8 @@ WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
 CLOSE = (845, 149)  # the login window's close hot spot
 
 
-class Pages(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="microclient-pages-")
-        cls.desktop = desktop.VirtualDesktop()
-        cls.desktop.__enter__()
-        cls.site = desktop.DemoSite(47810)
-        cls.site.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.__exit__(None, None, None)
-        cls.desktop.__exit__(None, None, None)
-        shutil.rmtree(cls.folder, ignore_errors=True)
+class Pages(desktop.DesktopTestCase):
+    FOLDER_PREFIX = "microclient-pages-"
 
     def start(self, login_page):
         """A copy of the launcher whose login page is login_page (a path of the demo site)."""

@@ -8,9 +8,7 @@ import os
 import shutil
 import statistics
 import subprocess
-import tempfile
 import time
-import unittest
 
 import desktop
 from desktop import click, find_window, find_windows, launch, wait_for, window_geometry
@@ -27,20 +25,8 @@ CYCLES = 100
 GROWTH_KIB = 64 * 1024
 
 
-class Soak(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="microclient-soak-")
-        cls.desktop = desktop.VirtualDesktop()
-        cls.desktop.__enter__()
-        cls.site = desktop.DemoSite(47810)
-        cls.site.__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.site.__exit__(None, None, None)
-        cls.desktop.__exit__(None, None, None)
-        shutil.rmtree(cls.folder, ignore_errors=True)
+class Soak(desktop.DesktopTestCase):
+    FOLDER_PREFIX = "microclient-soak-"
 
     def count(self, prefix):
         return len([r for r in self.site.requests() if r.path.startswith(prefix)])
