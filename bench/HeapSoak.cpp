@@ -5,13 +5,11 @@
 // cycles, and what our part of the hand-over costs.
 //
 // usage: bench-heap-soak [ROUNDS CYCLES]   (500 and 100 unless given)
-#include "app/BuildSettings.h"
 #include "app/ClientConfig.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/PictureDecoder.h"
-#include "kit/resource/ResourceModule.h"
 #include "login/CMicroClientLogin.h"
 #include "login/CMircroClientWebFrame.h"
 #include "platform/headless/HeadlessWindowSystem.h"
@@ -20,7 +18,7 @@
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "play/CMircroClientPlayFrame.h"
-#include "resources/packer/SkinFolder.h"
+#include "support/InMemoryClient.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -31,20 +29,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 using kit::CDuiString;
-
-// The settings each client build compiles in.
-const char16_t* SiteHomeUrl() {
-    return u"http://h.test/";
-}
-const char16_t* SitePayUrl() {
-    return u"http://h.test/pay.htm";
-}
 
 namespace {
 
@@ -77,33 +65,12 @@ public:
     CDuiString title;
 };
 
-std::vector<std::uint8_t> ReadSourceFile(const std::string& path) {
-    std::ifstream file(std::string(MICROCLIENT_SOURCE_DIR) + "/" + path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-bool Navigate(CMircroClientWebFrame& frame, std::u16string_view address) {
-    CDuiString url(address);
-    CDuiString target;
-    CDuiString headers;
-    std::vector<std::uint8_t> post;
-    int flags = 0;
-    kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
-    frame.BeforeNavigate2(nullptr, url, flags, target, post, headers, cancel);
-    return cancel == kit::VARIANT_TRUE;
-}
-
-template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& windows, kit::HWND h) {
-    const auto* window = windows.Get(h);
-    return window == nullptr ? nullptr : dynamic_cast<T*>(window->receiver);
 }
 
 // Qt's notes about its environment (no runtime folder, say) are not figures.
@@ -142,20 +109,13 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    std::string error;
-    const auto skin = PackSkinFolder(MICROCLIENT_SOURCE_DIR "/skin", error);
-    if (!skin || !kit::CPaintManagerUI::SetResourceZip(*skin)) {
-        std::fprintf(stderr, "bench-heap-soak: cannot open the skin: %s\n", error.c_str());
+    const PackedSkin& skin = ShippedSkin();
+    if (!kit::CPaintManagerUI::SetResourceZip(skin.archive)) {
+        std::fprintf(stderr, "bench-heap-soak: cannot open the skin: %s\n",
+                     skin.error.empty() ? "not a skin archive" : skin.error.c_str());
         return 1;
     }
-    const std::vector<std::uint8_t> icon = ReadSourceFile("resources/icon103.png");
-    const std::vector<std::uint8_t> menu = ReadSourceFile("resources/menu105.menu");
-    const kit::ResourceEntry entries[] = {
-        {nullptr, kit::RT_ICON, 103, icon.data(), icon.data() + icon.size()},
-        {nullptr, kit::RT_MENU, 105, menu.data(), menu.data() + menu.size()},
-    };
-    const kit::ResourceModule resources(entries);
-    kit::CPaintManagerUI::SetInstance(&resources);
+    kit::CPaintManagerUI::SetInstance(&ShippedResources());
     GetClientConfig()->playGamekeyWord = CDuiString(u"client=1");
 
     qtplatform::QtPictureDecoder decoder;
@@ -201,7 +161,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const CDuiString address = CDuiString::FromUtf8(
             "http://h.test/game/play.html?client=1&round=" + std::to_string(round));
-        if (!Navigate(*frame, address.GetData())) {
+        if (!NavigateFrame(*frame, address.GetData())) {
             std::fprintf(stderr, "bench-heap-soak: round %d was not handed over\n", round);
             return 1;
         }

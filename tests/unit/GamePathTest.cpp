@@ -1,5 +1,4 @@
 // The login stage, the hand-over and the play window, run on windows that live in memory.
-#include "app/BuildSettings.h"
 #include "app/ClientConfig.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "login/CMicroClientLogin.h"
@@ -8,62 +7,20 @@
 #include "platform/headless/RecordingDialogs.h"
 #include "platform/headless/RecordingNotificationArea.h"
 #include "play/CMircroClientPlayFrame.h"
-#include "resources/packer/SkinFolder.h"
+#include "support/InMemoryClient.h"
 #include "support/RecordingBrowserHost.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 using kit::CDuiString;
 
-// The settings each client build compiles in.
-const char16_t* SiteHomeUrl() {
-    return u"http://h.test/";
-}
-const char16_t* SitePayUrl() {
-    return u"http://h.test/pay.htm";
-}
-
 namespace {
-
-const std::vector<std::uint8_t>& ShippedSkin() {
-    static const std::vector<std::uint8_t> archive = [] {
-        std::string error;
-        auto bytes = PackSkinFolder(std::string(MICROCLIENT_SOURCE_DIR) + "/skin", error);
-        EXPECT_TRUE(bytes) << error;
-        return bytes.value_or(std::vector<std::uint8_t>{});
-    }();
-    return archive;
-}
-
-std::vector<std::uint8_t> ReadSourceFile(const std::string& path) {
-    std::ifstream file(std::string(MICROCLIENT_SOURCE_DIR) + "/" + path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-// The application icon and the tray menu, as a client build compiles them in.
-const kit::ResourceModule& ShippedResources() {
-    static const std::vector<std::uint8_t> icon = ReadSourceFile("resources/icon103.png");
-    static const std::vector<std::uint8_t> menu = ReadSourceFile("resources/menu105.menu");
-    static const kit::ResourceEntry entries[] = {
-        {nullptr, kit::RT_ICON, 103, icon.data(), icon.data() + icon.size()},
-        {nullptr, kit::RT_MENU, 105, menu.data(), menu.data() + menu.size()},
-    };
-    static const kit::ResourceModule module(entries);
-    return module;
-}
-
-template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& windows, kit::HWND h) {
-    const auto* window = windows.Get(h);
-    return window == nullptr ? nullptr : dynamic_cast<T*>(window->receiver);
-}
 
 class GamePathTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(ShippedSkin()));
+        ASSERT_TRUE(ShippedSkin().error.empty()) << ShippedSkin().error;
+        ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(ShippedSkin().archive));
         kit::CPaintManagerUI::SetInstance(&ShippedResources());
         m_savedConfig = *GetClientConfig();
         GetClientConfig()->playGamekeyWord = CDuiString(u"client=1");
@@ -92,18 +49,6 @@ protected:
         login->CenterWindow();
         kit::GetWindowSystem()->ShowWindow(login->GetHWND(), kit::SW_SHOWNORMAL);
         return WindowObject<CMircroClientWebFrame>(windows, windows.Find("ZorvaWindow"));
-    }
-
-    // Asks the frame's hand-over about a navigation; true when it cancels it.
-    static bool Navigate(CMircroClientWebFrame& frame, std::u16string_view address) {
-        CDuiString url(address);
-        CDuiString target;
-        CDuiString headers;
-        std::vector<std::uint8_t> post;
-        int flags = 0;
-        kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
-        frame.BeforeNavigate2(nullptr, url, flags, target, post, headers, cancel);
-        return cancel == kit::VARIANT_TRUE;
     }
 
     kit::HWND Play() const { return windows.Find("Quillmere"); }
@@ -166,7 +111,7 @@ TEST_F(GamePathTest, KeywordAddressesHandOverToThePlayWindow) {
         browsers.log.calls.clear();
         CMircroClientWebFrame* frame = MakeWebFrame();
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(Navigate(*frame, c.address), c.cancelled);
+        EXPECT_EQ(NavigateFrame(*frame, c.address), c.cancelled);
         if (c.game.empty()) {
             EXPECT_EQ(Play(), nullptr);
             EXPECT_TRUE(Opened().empty());
@@ -188,10 +133,10 @@ TEST_F(GamePathTest, HandOverHidesTheLoginStageAndMaximisesTheGame) {
     ASSERT_NE(frame, nullptr);
     const kit::HWND login = windows.Find("wd");
     EXPECT_TRUE(windows.IsVisible(login));
-    EXPECT_FALSE(Navigate(*frame, u"http://h.test/client/login.shtml"));
+    EXPECT_FALSE(NavigateFrame(*frame, u"http://h.test/client/login.shtml"));
     EXPECT_EQ(Play(), nullptr);
 
-    EXPECT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1&account=a"));
+    EXPECT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1&account=a"));
     ASSERT_NE(Play(), nullptr);
     EXPECT_FALSE(windows.IsVisible(login));
     EXPECT_FALSE(windows.IsVisible(frame->GetHWND()));
@@ -210,12 +155,12 @@ TEST_F(GamePathTest, HandOverHidesTheLoginStageAndMaximisesTheGame) {
 TEST_F(GamePathTest, LaterKeywordNavigationShowsTheSamePlayWindowAgain) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1&account=a"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1&account=a"));
     const kit::HWND play = Play();
     kit::GetWindowSystem()->ShowWindow(play, kit::SW_MINIMIZE);
     kit::GetWindowSystem()->ShowWindow(windows.Find("wd"), kit::SW_SHOWNORMAL);
 
-    EXPECT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1&round=2"));
+    EXPECT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1&round=2"));
     EXPECT_EQ(Created("Quillmere"), 1) << "no second play window";
     EXPECT_EQ(Play(), play);
     EXPECT_FALSE(windows.IsIconic(play));
@@ -226,14 +171,14 @@ TEST_F(GamePathTest, LaterKeywordNavigationShowsTheSamePlayWindowAgain) {
 
     // A later keyword in another scheme changes nothing.
     kit::GetWindowSystem()->ShowWindow(play, kit::SW_MINIMIZE);
-    EXPECT_TRUE(Navigate(*frame, u"ftp://h.test/?client=1"));
+    EXPECT_TRUE(NavigateFrame(*frame, u"ftp://h.test/?client=1"));
     EXPECT_TRUE(windows.IsIconic(play));
 }
 
 TEST_F(GamePathTest, YesEndsTheWindowsInOrderWithExitCodeZero) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     dialogs->SetAnswer(kit::IDYES);
     PlayFrame()->ConfirmExit();
     ASSERT_EQ(dialogs->Messages().size(), 1u);
@@ -253,7 +198,7 @@ TEST_F(GamePathTest, YesEndsTheWindowsInOrderWithExitCodeZero) {
 TEST_F(GamePathTest, EveryCloseOfThePlayWindowAsksAndNoKeepsTheGame) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     const kit::HWND play = Play();
     const auto click = [&](const char16_t* name) {
         kit::TNotifyUI msg{
@@ -274,7 +219,7 @@ TEST_F(GamePathTest, EveryCloseOfThePlayWindowAsksAndNoKeepsTheGame) {
 TEST_F(GamePathTest, SizeButtonsSwapAndRefreshBypassesTheCache) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     kit::CPaintManagerUI& manager = PlayFrame()->GetPaintManager();
     kit::CControlUI* maxbtn = manager.FindControl(u"maxbtn");
     kit::CControlUI* restorebtn = manager.FindControl(u"restorebtn");
@@ -301,7 +246,7 @@ TEST_F(GamePathTest, SizeButtonsSwapAndRefreshBypassesTheCache) {
 TEST_F(GamePathTest, TitleBandShowsThePageTitleAndKeepsItForAnEmptyOne) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     kit::CControlUI* title = PlayFrame()->GetPaintManager().FindControl(u"titelLabel");
     ASSERT_NE(title, nullptr);
     const auto completed = [&](std::u16string_view pageTitle) {
@@ -404,7 +349,7 @@ TEST_F(GamePathTest, ThePlayWindowHasATrayIconThatGoesWithIt) {
     GetClientConfig()->clientName = CDuiString(u"game");
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     ASSERT_EQ(tray.icons.size(), 1u);
     EXPECT_EQ(tray.icons[0].hWnd, Play());
     EXPECT_EQ(std::u16string(tray.icons[0].szTip.data()), u"game");
@@ -429,7 +374,7 @@ TEST_F(GamePathTest, ThePlayWindowHasATrayIconThatGoesWithIt) {
 TEST_F(GamePathTest, TrayClicksShowAHiddenPlayWindowAndLeaveOthersAlone) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     const kit::HWND play = Play();
     kit::IWindowSystem* system = kit::GetWindowSystem();
     const auto tray_message = [&](kit::UINT mouse) {
@@ -460,7 +405,7 @@ TEST_F(GamePathTest, TrayClicksShowAHiddenPlayWindowAndLeaveOthersAlone) {
 TEST_F(GamePathTest, TrayMenuOpensAtTheCursorAndItsCommandsAct) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(Navigate(*frame, u"http://h.test/game/play.html?client=1"));
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     const kit::HWND play = Play();
     windows.SetCursorPos({1850, 1060});
     EXPECT_EQ(PlayFrame()->SendMessage(WM_TRAYICON, 0, kit::WM_RBUTTONDOWN), 1);

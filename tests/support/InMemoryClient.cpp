@@ -1,0 +1,60 @@
+#include "support/InMemoryClient.h"
+
+#include "app/BuildSettings.h"
+#include "login/CMircroClientWebFrame.h"
+#include "resources/packer/SkinFolder.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+// The settings each client build compiles in.
+const char16_t* SiteHomeUrl() {
+    return u"http://h.test/";
+}
+const char16_t* SitePayUrl() {
+    return u"http://h.test/pay.htm";
+}
+
+namespace {
+
+std::vector<std::uint8_t> ReadSourceFile(const std::string& path) {
+    std::ifstream file(std::string(MICROCLIENT_SOURCE_DIR) + "/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+} // namespace
+
+const PackedSkin& ShippedSkin() {
+    static const PackedSkin skin = [] {
+        PackedSkin packed;
+        auto bytes = PackSkinFolder(std::string(MICROCLIENT_SOURCE_DIR) + "/skin", packed.error);
+        if (bytes) {
+            packed.archive = std::move(*bytes);
+        }
+        return packed;
+    }();
+    return skin;
+}
+
+const kit::ResourceModule& ShippedResources() {
+    static const std::vector<std::uint8_t> icon = ReadSourceFile("resources/icon103.png");
+    static const std::vector<std::uint8_t> menu = ReadSourceFile("resources/menu105.menu");
+    static const kit::ResourceEntry entries[] = {
+        {nullptr, kit::RT_ICON, 103, icon.data(), icon.data() + icon.size()},
+        {nullptr, kit::RT_MENU, 105, menu.data(), menu.data() + menu.size()},
+    };
+    static const kit::ResourceModule module(entries);
+    return module;
+}
+
+bool NavigateFrame(CMircroClientWebFrame& frame, std::u16string_view address) {
+    kit::CDuiString url(address);
+    kit::CDuiString target;
+    kit::CDuiString headers;
+    std::vector<std::uint8_t> post;
+    int flags = 0;
+    kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
+    frame.BeforeNavigate2(nullptr, url, flags, target, post, headers, cancel);
+    return cancel == kit::VARIANT_TRUE;
+}

@@ -1,0 +1,34 @@
+// The client as a build compiles it in, for runs of the login stage and the play window on
+// windows that live in memory: the shipped skin, icon and tray menu, the site settings, and the
+// ways in that such runs share.
+#pragma once
+
+#include "kit/resource/ResourceModule.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CMircroClientWebFrame;
+
+struct PackedSkin {
+    std::vector<std::uint8_t> archive; // empty when the skin folder could not be packed
+    std::string error;
+};
+
+// skin/ packed as the build packs it, once per process.
+const PackedSkin& ShippedSkin();
+
+// Icon 103 and menu 105 from resources/.
+const kit::ResourceModule& ShippedResources();
+
+// The window object behind a window of the in-memory system, or null.
+template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& windows, kit::HWND h) {
+    const auto* window = windows.Get(h);
+    return window == nullptr ? nullptr : dynamic_cast<T*>(window->receiver);
+}
+
+// Asks the web frame's hand-over about a navigation to address; true when it cancels it.
+bool NavigateFrame(CMircroClientWebFrame& frame, std::u16string_view address);
