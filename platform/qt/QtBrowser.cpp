@@ -141,7 +141,6 @@ void QtBrowser::MakeView() {
                 }
             });
     m_view->installEventFilter(this);
-    m_shapeFramesLeft = kShapeFramesPerPage;
     for (QObject* child : m_view->children()) {
         WatchChild(child);
         WatchFrames(child);

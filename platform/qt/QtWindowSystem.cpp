@@ -17,10 +17,9 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <utility>
-
 #include <xcb/xcb.h>
 
+#include <utility>
 #include <vector>
 
 namespace {

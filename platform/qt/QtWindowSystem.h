@@ -37,8 +37,8 @@ struct NativeWindow final : public QWidget {
     QPoint dragOffset;
     bool manualMove = false;
     bool wantsShown = false; // asked to show while it had no size
-    QRect restoredGeometry;
-    bool paintedOnce = false; // where a window first shown maximised goes when restored
+    QRect restoredGeometry;  // where a window first shown maximised goes when restored
+    bool paintedOnce = false;
 
     LRESULT Send(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
     void UpdateShape();
