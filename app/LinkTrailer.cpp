@@ -26,7 +26,11 @@ void GetModulePath(CDuiString& path) {
 }
 
 std::optional<std::uint64_t> TrailerOffset() {
-    const File self(std::fopen("/proc/self/exe", "rb"));
+    const CDuiString image = kit::GetRunningImagePath();
+    if (image.IsEmpty()) {
+        return std::nullopt;
+    }
+    const File self = OpenForReading(image);
     if (!self) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 // Our own code's heap over the soak, apart from the web engine: the login stage, the hand-over
-// and the play window run on windows that live in memory, with browsers that only answer a
-// title, and every frame painted with the Qt painter. Prints the heap in use (glibc's count of
-// allocated bytes) along 500 keyword navigations with title changes and 100 restore/maximise
+// and the play window run on windows that live in memory, with browsers that only play the
+// page's part, and every frame painted with the Qt painter. Prints the heap in use (glibc's count
+// of allocated bytes) along 500 keyword navigations with title changes and 100 restore/maximise
 // cycles, and what our part of the hand-over costs.
 //
 // usage: bench-heap-soak [ROUNDS CYCLES]   (500 and 100 unless given)
@@ -19,6 +19,8 @@
 #include "platform/qt/QtPictureDecoder.h"
 #include "play/CMircroClientPlayFrame.h"
 #include "support/InMemoryClient.h"
+#include "support/RecordingBrowserHost.h"
+#include "support/TrailedModule.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -37,34 +39,6 @@ using kit::CDuiString;
 namespace {
 
 // Browsers that keep nothing: only the page's title, which the soak changes.
-class TitleOnlyBrowserHost final : public kit::IBrowserHost {
-public:
-    class Browser final : public kit::IBrowser {
-    public:
-        explicit Browser(const CDuiString& title) : m_title(title) {}
-        void Navigate(const CDuiString&) override {}
-        void SetPos(const kit::RECT&) override {}
-        void SetVisible(bool) override {}
-        void Refresh(int) override {}
-        CDuiString GetTitle() const override { return m_title; }
-
-    private:
-        const CDuiString& m_title;
-    };
-
-    TitleOnlyBrowserHost() { kit::SetBrowserHost(this); }
-    ~TitleOnlyBrowserHost() override { kit::SetBrowserHost(nullptr); }
-    TitleOnlyBrowserHost(const TitleOnlyBrowserHost&) = delete;
-    TitleOnlyBrowserHost& operator=(const TitleOnlyBrowserHost&) = delete;
-
-    std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND, const CDuiString&,
-                                                 kit::CWebBrowserUI&) override {
-        return std::make_unique<Browser>(title);
-    }
-
-    CDuiString title;
-};
-
 std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
@@ -120,7 +94,11 @@ int main(int argc, char** argv) {
 
     qtplatform::QtPictureDecoder decoder;
     kit::SetPictureDecoder(&decoder);
-    TitleOnlyBrowserHost browsers;
+    // Run as a shipped build, whose trailer names the login page.
+    const TrailedModule executable(kShippedTrailer);
+    // Its browsers only play the page's part: nothing they are told is kept.
+    RecordingBrowserHost browsers;
+    browsers.log.recording = false;
     headless::RecordingNotificationArea tray;
     headless::ScopedRecordingDialogs dialogs{kit::IDNO};
     headless::HeadlessWindowSystem windows;
@@ -173,10 +151,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        browsers.title = CDuiString::FromUtf8("第 " + std::to_string(round) + " 轮 — round " +
-                                              std::to_string(round));
-        CDuiString url(u"http://h.test/game/play.html?client=1");
-        play->NavigateComplete2(nullptr, url, u"WebBrowser");
+        browsers.log.title = CDuiString::FromUtf8("第 " + std::to_string(round) + " 轮 — round " +
+                                                  std::to_string(round));
+        RecordedBrowser(play->GetPaintManager()).Load(u"http://h.test/game/play.html?client=1");
         windows.Pump();
         paint();
         if (round == 10 || round % (rounds / 10) == 0) {

@@ -93,6 +93,11 @@ void CMircroClientWebFrame::BeforeNavigate2(kit::BrowserFrame* /*pDisp*/, CDuiSt
     if (m_pPlayFrame == nullptr) {
         m_pPlayFrame = new CMircroClientPlayFrame();
         m_pPlayFrame->SetGameUrl(address);
+        m_pPlayFrame->SetExitAction([] {
+            if (CMicroClientLogin* login = GetLoginWindow()) {
+                login->Close(1);
+            }
+        });
         if (m_pPlayFrame->Create(nullptr, CDuiString(u"Quillmere"), kPlayWindowStyle, 0, 0, 0, 0,
                                  0) == nullptr) {
             m_pPlayFrame = nullptr; // the object went with its window

@@ -7,7 +7,6 @@
 #include "kit/platform/Dialogs.h"
 #include "kit/platform/PictureDecoder.h"
 #include "kit/window/Menus.h"
-#include "login/CMicroClientLogin.h"
 
 using kit::CDuiString;
 
@@ -115,10 +114,8 @@ void CMircroClientPlayFrame::ConfirmExit() {
     const int answer =
         kit::MessageBoxW(m_hWnd, CDuiString(u"正在游戏是否退出？"), CDuiString(u"提示"),
                          kit::MB_YESNO | kit::MB_ICONINFORMATION);
-    if (answer == kit::IDYES) {
-        if (CMicroClientLogin* login = GetLoginWindow()) {
-            login->Close(1);
-        }
+    if (answer == kit::IDYES && m_exitAction) {
+        m_exitAction();
     }
 }
 

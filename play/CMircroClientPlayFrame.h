@@ -5,6 +5,8 @@
 #include "kit/control/CWebBrowserEventHandler.h"
 #include "play/CTrayIcon.h"
 
+#include <functional>
+
 namespace kit {
 class CWebBrowserUI;
 class CControlUI;
@@ -22,7 +24,10 @@ public:
     void InitWindow() override;
     void OnClick(kit::TNotifyUI& msg) override;
     kit::LRESULT ResponseDefaultKeyEvent(kit::WPARAM wParam) override;
-    // Asks whether to quit; Yes closes the login window, which takes every window with it.
+    // What Yes to the exit question does; the stage that opens the game sets it (closing the
+    // login window takes every window with it). Without one, Yes does nothing more.
+    void SetExitAction(std::function<void()> action) { m_exitAction = std::move(action); }
+    // Asks whether to quit; Yes runs the exit action.
     void ConfirmExit();
 
     void NavigateComplete2(kit::BrowserFrame* pDisp, kit::CDuiString& url,
@@ -50,6 +55,7 @@ private:
     kit::CDuiString m_sGameUrl;
     kit::IconImage m_smallIcon; // the application icon, shared by the logo and the tray icon
     CTrayIcon m_trayIcon;
+    std::function<void()> m_exitAction;
 };
 
 // The tray menu and its commands.

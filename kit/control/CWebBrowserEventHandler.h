@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/core/WinDefs.h"
+#include "kit/platform/BrowserHost.h"
 #include "kit/string/CDuiString.h"
 
 #include <cstdint>
@@ -45,20 +46,6 @@ struct DocHostUiInfo {
     std::uint32_t cbSize = 20;
     std::uint32_t dwFlags = 0;
     std::uint32_t dwDoubleClick = 0;
-};
-
-// A key as the page is about to receive it.
-struct BrowserKey {
-    int key = 0;
-    std::uint32_t modifiers = 0;
-    CDuiString text;
-};
-
-// What a download asks for.
-struct BrowserDownload {
-    CDuiString url;
-    CDuiString suggestedName;
-    CDuiString mimeType;
 };
 
 // The web engine has no counterpart for ProgressChange, GetHostInfo, ShowUI, HideUI, UpdateUI,

@@ -2,11 +2,29 @@
 
 #include "kit/control/AttributeValues.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "kit/platform/Shell.h"
 
 namespace kit {
+namespace {
 
 // The class of the system's web browser object, which this control hosts unless told otherwise.
 constexpr char16_t kWebBrowserClsid[] = u"{8856F961-340A-11D0-A96B-00C04FD705A2}";
+
+// After each document: no scroll bars and no borders, as the hosted pages expect.
+constexpr char16_t kPageStyle[] =
+    u"(function(){var b=document.body;if(b){b.setAttribute('scroll','no');"
+    u"b.style.overflow='hidden';b.style.border='none';b.style.borderStyle='none';}"
+    u"if(document.documentElement){document.documentElement.style.overflow='hidden';}})();";
+
+constexpr std::uint32_t kHostInfoSize = 20;
+
+bool HasScheme(const CDuiString& url, std::u16string_view scheme) {
+    return url.GetLength() > static_cast<int>(scheme.size()) &&
+           url.Left(static_cast<int>(scheme.size())).CompareNoCase(scheme) == 0 &&
+           url.View()[scheme.size()] == u':';
+}
+
+} // namespace
 
 CWebBrowserUI::CWebBrowserUI() {
     m_clsid = CDuiString(kWebBrowserClsid);
@@ -31,6 +49,16 @@ void CWebBrowserUI::Refresh2(int level) {
     if (m_browser) {
         m_browser->Refresh(level);
     }
+}
+
+HRESULT CWebBrowserUI::AnswerHostInfo(DocHostUiInfo* info) {
+    if (info == nullptr) {
+        return E_INVALIDARG;
+    }
+    info->cbSize = kHostInfoSize;
+    info->dwFlags |= DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
+    info->dwDoubleClick = 0;
+    return S_OK;
 }
 
 void CWebBrowserUI::SetPos(const RECT& rc) {
@@ -70,11 +98,120 @@ void CWebBrowserUI::DoCreateControl() {
     if (!m_browser) {
         return;
     }
+    DocHostUiInfo info;
+    AnswerHostInfo(&info);
+    m_browser->SetScrollBars((info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) == 0);
     m_browser->SetPos(m_rcItem);
     m_browser->SetVisible(IsVisible());
     if (m_bAutoNavi && !m_sHomePage.IsEmpty()) {
         m_browser->Navigate(CDuiString(u"about:blank"));
         m_browser->Navigate(m_sHomePage);
+    }
+}
+
+// What the web view reports, translated once into the handler's operations.
+
+bool CWebBrowserUI::OnNavigationRequested(const CDuiString& url, bool mainFrame,
+                                          bool /*userGesture*/) {
+    const bool data = HasScheme(url, u"data");
+    if (data && m_ownPageLoading) {
+        m_ownPageLoading = false;
+        return true;
+    }
+    bool allowed = true;
+    if (m_pEventHandler != nullptr) {
+        BrowserFrame frame{mainFrame};
+        CDuiString address = url;
+        int flags = 0;
+        CDuiString target;
+        std::vector<std::uint8_t> postData;
+        CDuiString headers;
+        VARIANT_BOOL cancel = VARIANT_FALSE;
+        m_pEventHandler->BeforeNavigate2(&frame, address, flags, target, postData, headers, cancel);
+        allowed = cancel != VARIANT_TRUE;
+    }
+    if (allowed && mainFrame && !data && !url.IsEmpty()) {
+        m_lastAddress = url;
+    }
+    return allowed;
+}
+
+void CWebBrowserUI::OnLoaded(const CDuiString& url) {
+    if (m_browser) {
+        m_browser->RunScript(CDuiString(kPageStyle));
+    }
+    if (m_pEventHandler != nullptr) {
+        BrowserFrame frame{true};
+        CDuiString address = url;
+        m_pEventHandler->NavigateComplete2(&frame, address, GetName().GetData());
+    }
+}
+
+void CWebBrowserUI::OnLoadFailed(const CDuiString& url, int errorCode) {
+    if (m_pEventHandler == nullptr) {
+        return;
+    }
+    BrowserFrame frame{true};
+    CDuiString address = url;
+    CDuiString target;
+    int status = errorCode;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    m_pEventHandler->NavigateError(&frame, address, target, status, cancel);
+}
+
+// The page never gets a window of ours: web addresses go to the user's own browser.
+void CWebBrowserUI::OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
+                                         bool /*userGesture*/) {
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    if (m_pEventHandler != nullptr) {
+        m_pEventHandler->NewWindow3(nullptr, cancel, 0, fromUrl, url);
+    }
+    if (cancel != VARIANT_TRUE && (HasScheme(url, u"http") || HasScheme(url, u"https")) &&
+        GetShell() != nullptr) {
+        GetShell()->Open(url);
+    }
+}
+
+// The page comes back by itself, unless it keeps going down: then the user gets a page to try
+// again from.
+void CWebBrowserUI::OnPageProcessGone() {
+    if (!m_browser) {
+        return;
+    }
+    if (m_recovery.OnPageProcessGone(PageRecovery::Clock::now()) == PageRecovery::Action::Reload) {
+        m_browser->Refresh(0);
+        return;
+    }
+    m_ownPageLoading = true;
+    m_browser->LoadHtml(RetryPage(m_lastAddress));
+}
+
+// The handler has no title operation: its windows read the title when a navigation completes.
+void CWebBrowserUI::OnTitleChanged(const CDuiString& /*title*/) {}
+
+void CWebBrowserUI::OnHistoryChanged(HistoryStep step, bool possible) {
+    if (m_pEventHandler != nullptr) {
+        m_pEventHandler->CommandStateChange(step == HistoryStep::Back ? CSC_NAVIGATEBACK
+                                                                      : CSC_NAVIGATEFORWARD,
+                                            possible ? VARIANT_TRUE : VARIANT_FALSE);
+    }
+}
+
+bool CWebBrowserUI::OnKey(const BrowserKey& key) {
+    return m_pEventHandler != nullptr &&
+           m_pEventHandler->TranslateAccelerator(&key, nullptr, 0) == S_OK;
+}
+
+// S_OK from the handler means the host shows no menu of its own and none of the view's.
+bool CWebBrowserUI::OnContextMenu(POINT pt) {
+    return m_pEventHandler == nullptr ||
+           m_pEventHandler->ShowContextMenu(0, &pt, nullptr, nullptr) != S_OK;
+}
+
+// The host hears of it; the control itself keeps nothing.
+void CWebBrowserUI::OnDownloadRequested(const BrowserDownload& download) {
+    if (m_pEventHandler != nullptr) {
+        m_pEventHandler->Download(&download, {}, {}, 0);
     }
 }
 

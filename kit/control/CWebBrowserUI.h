@@ -1,17 +1,19 @@
 // The browser control: a platform web view over the control's rectangle, with a home page and
-// one event handler that code registers.
+// one event handler that code registers. What the view reports arrives here and is translated
+// once into the handler's operations; the control's own policies (host information, page style,
+// new windows, a page process that goes away) are decided here too.
 #pragma once
 
 #include "kit/control/CActiveXUI.h"
+#include "kit/control/CWebBrowserEventHandler.h"
+#include "kit/control/PageRecovery.h"
 #include "kit/platform/BrowserHost.h"
 
 #include <memory>
 
 namespace kit {
 
-class CWebBrowserEventHandler;
-
-class CWebBrowserUI : public CActiveXUI {
+class CWebBrowserUI : public CActiveXUI, private IBrowserEvents {
 public:
     CWebBrowserUI();
     ~CWebBrowserUI() override;
@@ -31,6 +33,9 @@ public:
     // The hosted web view, or null when it was not (or could not be) created.
     IBrowser* GetBrowser() const { return m_browser.get(); }
 
+    // The control's answer to the browser's host-information question.
+    static HRESULT AnswerHostInfo(DocHostUiInfo* info);
+
     void SetPos(const RECT& rc) override;
     void SetVisible(bool visible) override;
     bool SetAttribute(std::u16string_view name, std::u16string_view value) override;
@@ -39,10 +44,28 @@ protected:
     void DoCreateControl() override;
 
 private:
+    bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) override;
+    void OnLoaded(const CDuiString& url) override;
+    void OnLoadFailed(const CDuiString& url, int errorCode) override;
+    void OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
+                              bool userGesture) override;
+    void OnPageProcessGone() override;
+    void OnTitleChanged(const CDuiString& title) override;
+    void OnHistoryChanged(HistoryStep step, bool possible) override;
+    bool OnKey(const BrowserKey& key) override;
+    bool OnContextMenu(POINT pt) override;
+    void OnDownloadRequested(const BrowserDownload& download) override;
+
     CDuiString m_sHomePage;
     bool m_bAutoNavi = false;
     CWebBrowserEventHandler* m_pEventHandler = nullptr;
     std::unique_ptr<IBrowser> m_browser;
+
+    PageRecovery m_recovery;
+    // The last address of the site's the main frame went to: the one the retry page offers.
+    CDuiString m_lastAddress;
+    // Set while the control's own page is on its way, which the handler is not asked about.
+    bool m_ownPageLoading = false;
 };
 
 } // namespace kit

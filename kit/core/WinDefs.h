@@ -2,12 +2,32 @@
 // against.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 
 namespace kit {
 
-struct NativeWindow; // a backend's window, opaque to the kit
-using HWND = NativeWindow*;
+// A window's handle: an id that the backend which made the window maps to its own window, so no
+// backend type shows above the platform. The empty handle (nullptr) is no window.
+class WindowHandle {
+public:
+    constexpr WindowHandle() = default;
+    constexpr WindowHandle(std::nullptr_t) {} // NOLINT: reads as a null handle, as callers expect
+    static constexpr WindowHandle FromId(std::uint64_t id) {
+        WindowHandle handle;
+        handle.m_id = id;
+        return handle;
+    }
+    constexpr std::uint64_t Id() const { return m_id; }
+    constexpr explicit operator bool() const { return m_id != 0; }
+    friend constexpr bool operator==(WindowHandle, WindowHandle) = default;
+    friend constexpr auto operator<=>(WindowHandle, WindowHandle) = default;
+
+private:
+    std::uint64_t m_id = 0;
+};
+using HWND = WindowHandle;
 using UINT = unsigned int;
 
 struct RECT {

@@ -1,34 +1,85 @@
-// Web views, as the platform makes them for the kit's browser control.
+// Web views, as the platform makes them for the kit's browser control, and what they report.
 #pragma once
 
 #include "kit/core/WinDefs.h"
 #include "kit/string/CDuiString.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kit {
 
-class CWebBrowserUI;
+// A key as the page is about to receive it.
+struct BrowserKey {
+    int key = 0;
+    std::uint32_t modifiers = 0;
+    CDuiString text;
+};
+
+// What a download asks for.
+struct BrowserDownload {
+    CDuiString url;
+    CDuiString suggestedName;
+    CDuiString mimeType;
+};
+
+enum class HistoryStep { Back, Forward };
+
+// What a web view reports about its page, as it happens. The view only reports and obeys: the
+// control that receives these decides what follows (its event handler, its own policies).
+class IBrowserEvents {
+public:
+    // The page, or one of its frames, is about to go to url (redirects included); userGesture
+    // when a click or key of the user started it. False keeps it where it is.
+    virtual bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) = 0;
+    // The main frame's document has loaded.
+    virtual void OnLoaded(const CDuiString& url) = 0;
+    // The main frame could not load url; the engine's error code says why.
+    virtual void OnLoadFailed(const CDuiString& url, int errorCode) = 0;
+    // The page at fromUrl asks for a new window on url. The view never makes one itself.
+    virtual void OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
+                                      bool userGesture) = 0;
+    // The page's process ended abnormally (crashed or killed); the view shows nothing until told.
+    virtual void OnPageProcessGone() = 0;
+    virtual void OnTitleChanged(const CDuiString& title) = 0;
+    // Going back or forward became possible or impossible.
+    virtual void OnHistoryChanged(HistoryStep step, bool possible) = 0;
+    // A key on its way to the page; true when the host took it and the page never sees it.
+    virtual bool OnKey(const BrowserKey& key) = 0;
+    // The user asks for a menu at pt (in the view); true shows the view's standard menu.
+    virtual bool OnContextMenu(POINT pt) = 0;
+    // The page starts a download; the view cancels it whatever happens here.
+    virtual void OnDownloadRequested(const BrowserDownload& download) = 0;
+
+protected:
+    ~IBrowserEvents() = default;
+};
 
 // One web view laid over a control's rectangle in its window.
 class IBrowser {
 public:
     virtual ~IBrowser() = default;
     virtual void Navigate(const CDuiString& url) = 0;
+    // Shows a page of the control's own; its navigation is reported like any other.
+    virtual void LoadHtml(const CDuiString& html) = 0;
     // Follows the control's rectangle, in the window's client coordinates.
     virtual void SetPos(const RECT& rc) = 0;
     virtual void SetVisible(bool visible) = 0;
     // Reloads; level 3 bypasses the cache.
     virtual void Refresh(int level) = 0;
+    virtual void SetScrollBars(bool shown) = 0;
+    // Runs a script in the main frame's current document.
+    virtual void RunScript(const CDuiString& script) = 0;
     virtual CDuiString GetTitle() const = 0;
 };
 
 class IBrowserHost {
 public:
     virtual ~IBrowserHost() = default;
-    // A web view for the control in its window, or null when none can be made for that class.
+    // A web view for the control in its window, reporting to events, or null when none can be
+    // made for that class.
     virtual std::unique_ptr<IBrowser> CreateBrowser(HWND window, const CDuiString& clsid,
-                                                    CWebBrowserUI& control) = 0;
+                                                    IBrowserEvents& events) = 0;
 };
 
 // The platform installs its host at start-up; without one, browser controls stay empty.

@@ -52,9 +52,8 @@ void HeadlessWindowSystem::Send(kit::HWND window, kit::UINT uMsg, kit::WPARAM wP
 kit::HWND HeadlessWindowSystem::CreateNativeWindow(kit::IWindowReceiver& receiver, kit::HWND owner,
                                                    const kit::CDuiString& title, kit::UINT style,
                                                    kit::UINT /*exStyle*/, const kit::RECT& rc) {
-    // Handles are never dereferenced: a counter makes each one distinct.
-    const auto window = reinterpret_cast<kit::HWND>(m_nextHandle); // NOLINT
-    m_nextHandle += 0x10;
+    // A counter makes each handle distinct, as long as the process lives.
+    const auto window = kit::HWND::FromId(m_nextHandle++);
     Window& w = m_windows[window];
     w.receiver = &receiver;
     w.owner = IsWindow(owner) ? owner : nullptr;

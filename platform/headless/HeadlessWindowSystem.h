@@ -110,7 +110,7 @@ private:
     std::vector<std::string> m_events;
     std::vector<Popup> m_popups;
     kit::POINT m_cursor{};
-    std::uintptr_t m_nextHandle = 0x1000;
+    std::uint64_t m_nextHandle = 1;
     bool m_quit = false;
     int m_exitCode = 0;
 };

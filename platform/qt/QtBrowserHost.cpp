@@ -1,7 +1,7 @@
 #include "platform/qt/QtBrowserHost.h"
 
-#include "kit/control/CWebBrowserUI.h"
 #include "platform/qt/QtBrowser.h"
+#include "platform/qt/QtNativeWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 
@@ -34,7 +34,7 @@ QString StorageName(const kit::CDuiString& clientName) {
 
 } // namespace
 
-QtBrowserHost::QtBrowserHost() = default;
+QtBrowserHost::QtBrowserHost(QtWindowSystem& windows) : m_windows(windows) {}
 
 QtBrowserHost::~QtBrowserHost() = default;
 
@@ -44,31 +44,29 @@ QWebEngineProfile* QtBrowserHost::Profile() {
         m_profile = std::make_unique<QWebEngineProfile>(StorageName(kit::GetBrowserProfileName()));
         m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
         m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        QObject::connect(
-            m_profile.get(), &QWebEngineProfile::downloadRequested, m_profile.get(),
-            [](QWebEngineDownloadRequest* download) {
-                // The browser's host hears of it; the launcher itself keeps nothing.
-                if (auto* page = dynamic_cast<QtWebPage*>(download->page())) {
-                    if (kit::CWebBrowserEventHandler* handler = page->Browser().Handler()) {
-                        const kit::BrowserDownload asked{FromQString(download->url().toString()),
-                                                         FromQString(download->downloadFileName()),
-                                                         FromQString(download->mimeType())};
-                        handler->Download(&asked, {}, {}, 0);
-                    }
-                }
-                download->cancel();
-            });
+        QObject::connect(m_profile.get(), &QWebEngineProfile::downloadRequested, m_profile.get(),
+                         [](QWebEngineDownloadRequest* download) {
+                             // The page's browser reports it; the launcher itself keeps nothing.
+                             if (auto* page = dynamic_cast<QtWebPage*>(download->page())) {
+                                 page->Browser().Events().OnDownloadRequested(
+                                     {FromQString(download->url().toString()),
+                                      FromQString(download->downloadFileName()),
+                                      FromQString(download->mimeType())});
+                             }
+                             download->cancel();
+                         });
     }
     return m_profile.get();
 }
 
 std::unique_ptr<kit::IBrowser> QtBrowserHost::CreateBrowser(kit::HWND window,
                                                             const kit::CDuiString& clsid,
-                                                            kit::CWebBrowserUI& control) {
-    if (window == nullptr || !IsWebBrowserClass(clsid)) {
+                                                            kit::IBrowserEvents& events) {
+    QtNativeWindow* native = m_windows.Find(window);
+    if (native == nullptr || !IsWebBrowserClass(clsid)) {
         return nullptr;
     }
-    return std::make_unique<QtBrowser>(window, *this, control);
+    return std::make_unique<QtBrowser>(*native, *this, events);
 }
 
 } // namespace qtplatform

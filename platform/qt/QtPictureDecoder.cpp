@@ -1,6 +1,6 @@
 #include "platform/qt/QtPictureDecoder.h"
 
-#include "platform/qt/PngDecoder.h"
+#include "platform/posix/PngDecoder.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -21,8 +21,8 @@ std::optional<kit::TImageInfo> QtPictureDecoder::Decode(std::span<const std::uin
         return std::nullopt;
     }
     // PNG, the skin's format, goes the fast way; everything else through Qt's readers.
-    if (IsPng(bytes)) {
-        return DecodePng(bytes, kMaxPixels);
+    if (posixplatform::IsPng(bytes)) {
+        return posixplatform::DecodePng(bytes, kMaxPixels);
     }
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));

@@ -1,13 +1,15 @@
 // The Qt platform for a launcher process: application object, window system, dialogs, pictures,
-// shell; and the named instance lock.
+// shell, the running executable.
 #include "kit/platform/Platform.h"
 
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/Dialogs.h"
+#include "kit/platform/Module.h"
 #include "kit/platform/NotificationArea.h"
 #include "kit/platform/PictureDecoder.h"
 #include "kit/platform/Shell.h"
 #include "kit/platform/WindowSystem.h"
+#include "platform/posix/PosixModule.h"
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtNotificationArea.h"
@@ -18,11 +20,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,8 +40,10 @@ public:
         kit::SetShell(&m_shell);
         kit::SetBrowserHost(&m_browsers);
         kit::SetNotificationArea(&m_notificationArea);
+        kit::SetModule(&m_module);
     }
     ~QtSession() override {
+        kit::SetModule(nullptr);
         kit::SetNotificationArea(nullptr);
         kit::SetBrowserHost(nullptr);
         kit::SetShell(nullptr);
@@ -63,36 +62,10 @@ private:
     qtplatform::QtPictureDecoder m_decoder;
     qtplatform::QtWindowSystem m_windows;
     qtplatform::QtShell m_shell;
-    qtplatform::QtBrowserHost m_browsers;
+    qtplatform::QtBrowserHost m_browsers{m_windows};
     qtplatform::QtNotificationArea m_notificationArea{m_windows};
+    posixplatform::PosixModule m_module;
 };
-
-class FileLock final : public kit::NamedLock {
-public:
-    explicit FileLock(int fd) : m_fd(fd) {}
-    ~FileLock() override { close(m_fd); }
-
-private:
-    int m_fd;
-};
-
-// Percent-encodes everything but letters, digits, '-' and '_', so that no name reaches outside
-// the lock folder ("/", "..") and every name, the empty one too, is a valid file name.
-std::string LockFileName(std::u16string_view name) {
-    const std::string utf8 = kit::CDuiString(name).ToUtf8();
-    std::string file = "instance-";
-    for (const unsigned char c : utf8) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '_') {
-            file += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            file += escaped;
-        }
-    }
-    return file + ".lock";
-}
 
 } // namespace
 
@@ -108,22 +81,6 @@ std::unique_ptr<PlatformSession> StartPlatform() {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --log-level=3");
     }
     return std::make_unique<QtSession>();
-}
-
-std::unique_ptr<NamedLock> OpenNamedLock(std::u16string_view name) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime != nullptr && runtime[0] == '/'
-                             ? std::string(runtime) + "/microclient"
-                             : "/tmp/microclient-" + std::to_string(getuid());
-    mkdir(folder.c_str(), 0700);
-    const std::string path = folder + "/" + LockFileName(name);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        return nullptr;
-    }
-    // Shared and never waited on: a second copy takes it too and runs on.
-    flock(fd, LOCK_SH | LOCK_NB);
-    return std::make_unique<FileLock>(fd);
 }
 
 } // namespace kit

@@ -85,9 +85,12 @@ class Faults(unittest.TestCase):
     def test_a_page_process_that_keeps_dying_gets_a_page_to_try_again(self):
         app = self.start()
         frame = find_window("^ZorvaWindow$")
-        for _ in range(4):
+        for loss in range(4):
             before = len(self.site.requests())
             self.kill_pages(app)
+            if loss < 3:
+                # Reloaded: wait for it, as a busy machine may take longer than the pause below.
+                self.wait_for_requests("/client/login.shtml", before, 1)
             time.sleep(2)
         self.assertTrue(app.running())
         # The fourth loss in a minute shows the retry page: a plain panel, no see-through green.

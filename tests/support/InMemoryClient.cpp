@@ -3,6 +3,7 @@
 #include "app/BuildSettings.h"
 #include "login/CMircroClientWebFrame.h"
 #include "resources/packer/SkinFolder.h"
+#include "support/RecordingBrowserHost.h"
 
 #include <fstream>
 #include <iterator>
@@ -49,12 +50,5 @@ const kit::ResourceModule& ShippedResources() {
 }
 
 bool NavigateFrame(CMircroClientWebFrame& frame, std::u16string_view address) {
-    kit::CDuiString url(address);
-    kit::CDuiString target;
-    kit::CDuiString headers;
-    std::vector<std::uint8_t> post;
-    int flags = 0;
-    kit::VARIANT_BOOL cancel = kit::VARIANT_FALSE;
-    frame.BeforeNavigate2(nullptr, url, flags, target, post, headers, cancel);
-    return cancel == kit::VARIANT_TRUE;
+    return !RecordedBrowser(frame.GetPaintManager()).RequestNavigation(address);
 }

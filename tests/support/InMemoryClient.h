@@ -30,5 +30,6 @@ template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& wind
     return window == nullptr ? nullptr : dynamic_cast<T*>(window->receiver);
 }
 
-// Asks the web frame's hand-over about a navigation to address; true when it cancels it.
+// The web frame's page heads for address, as its browser reports it; true when the frame cancels
+// it. The frame's browser must be a recording one.
 bool NavigateFrame(CMircroClientWebFrame& frame, std::u16string_view address);

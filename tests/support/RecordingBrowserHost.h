@@ -1,38 +1,76 @@
-// A browser host whose browsers only record what they are told.
+// A browser host whose browsers record what they are told, and play the page's part: they report
+// navigations and loads through the control's events, as a real web view does.
 #pragma once
 
 #include "kit/control/CWebBrowserUI.h"
+#include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/BrowserHost.h"
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class RecordingBrowserHost final : public kit::IBrowserHost {
 public:
     struct Log {
+        // One line per call; off for long runs that only need the page's part.
+        bool recording = true;
         std::vector<std::string> calls;
-        kit::CDuiString title; // what every browser's page is called
+        std::vector<std::string> scripts;
+        std::vector<std::string> pages; // pages of the control's own (LoadHtml)
+        kit::CDuiString title;          // what every browser's page is called
+        bool scrollBars = true;
+        void Add(std::string call) {
+            if (recording) {
+                calls.push_back(std::move(call));
+            }
+        }
     };
 
     class Browser final : public kit::IBrowser {
     public:
-        explicit Browser(Log& log) : m_log(log) {}
+        Browser(Log& log, kit::IBrowserEvents& events) : m_log(log), m_events(events) {}
         void Navigate(const kit::CDuiString& url) override {
-            m_log.calls.push_back("navigate " + url.ToUtf8());
+            m_log.Add("navigate " + url.ToUtf8());
+        }
+        void LoadHtml(const kit::CDuiString& html) override {
+            m_log.Add("html");
+            m_log.pages.push_back(html.ToUtf8());
         }
         void SetPos(const kit::RECT& rc) override {
-            m_log.calls.push_back("pos " + std::to_string(rc.left) + "," + std::to_string(rc.top) +
-                                  "," + std::to_string(rc.right) + "," + std::to_string(rc.bottom));
+            m_log.Add("pos " + std::to_string(rc.left) + "," + std::to_string(rc.top) + "," +
+                      std::to_string(rc.right) + "," + std::to_string(rc.bottom));
         }
-        void SetVisible(bool visible) override { m_log.calls.push_back(visible ? "show" : "hide"); }
-        void Refresh(int level) override {
-            m_log.calls.push_back("refresh " + std::to_string(level));
+        void SetVisible(bool visible) override { m_log.Add(visible ? "show" : "hide"); }
+        void Refresh(int level) override { m_log.Add("refresh " + std::to_string(level)); }
+        void SetScrollBars(bool shown) override { m_log.scrollBars = shown; }
+        void RunScript(const kit::CDuiString& script) override {
+            if (m_log.recording) {
+                m_log.scripts.push_back(script.ToUtf8());
+            }
         }
         kit::CDuiString GetTitle() const override { return m_log.title; }
 
+        // The page's part. A navigation as the engine asks about it; true when it may go on.
+        bool RequestNavigation(std::u16string_view url, bool mainFrame = true,
+                               bool userGesture = false) {
+            return m_events.OnNavigationRequested(kit::CDuiString(url), mainFrame, userGesture);
+        }
+        // The main frame asks to go to url and, unless refused, loads it.
+        bool Load(std::u16string_view url) {
+            if (!RequestNavigation(url)) {
+                return false;
+            }
+            m_events.OnLoaded(kit::CDuiString(url));
+            return true;
+        }
+        kit::IBrowserEvents& Events() { return m_events; }
+
     private:
         Log& m_log;
+        kit::IBrowserEvents& m_events;
     };
 
     RecordingBrowserHost() { kit::SetBrowserHost(this); }
@@ -41,16 +79,30 @@ public:
     RecordingBrowserHost& operator=(const RecordingBrowserHost&) = delete;
 
     std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND, const kit::CDuiString& clsid,
-                                                 kit::CWebBrowserUI&) override {
+                                                 kit::IBrowserEvents& events) override {
         ++attempts;
-        log.calls.push_back("create " + clsid.ToUtf8());
+        log.Add("create " + clsid.ToUtf8());
         if (refuse) {
             return nullptr;
         }
-        return std::make_unique<Browser>(log);
+        return std::make_unique<Browser>(log, events);
     }
 
     Log log;
     int attempts = 0;
     bool refuse = false;
 };
+
+// The recording browser of the window's browser control; throws when it has none, since a test
+// that plays the page's part needs one.
+inline RecordingBrowserHost::Browser& RecordedBrowser(const kit::CPaintManagerUI& manager,
+                                                      std::u16string_view control = u"WebBrowser") {
+    auto* browser = dynamic_cast<kit::CWebBrowserUI*>(manager.FindControl(control));
+    auto* recorded = browser == nullptr
+                         ? nullptr
+                         : dynamic_cast<RecordingBrowserHost::Browser*>(browser->GetBrowser());
+    if (recorded == nullptr) {
+        throw std::logic_error("the window's browser control has no recording browser");
+    }
+    return *recorded;
+}

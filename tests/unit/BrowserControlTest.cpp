@@ -1,6 +1,7 @@
 #include "kit/builder/CDialogBuilder.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "kit/platform/Shell.h"
 #include "support/RecordingBrowserHost.h"
 #include "support/SkinFiles.h"
 
@@ -88,4 +89,208 @@ TEST_F(BrowserControlTest, EventHandlerIgnoresNullAndRepeats) {
     browser->SetWebBrowserEventHandler(handler);
     browser->SetWebBrowserEventHandler(nullptr);
     EXPECT_EQ(browser->GetWebBrowserEventHandler(), handler);
+}
+
+namespace {
+
+// A handler that notes each operation it is called with, and answers as told.
+class NotingHandler final : public kit::CWebBrowserEventHandler {
+public:
+    void BeforeNavigate2(kit::BrowserFrame* frame, kit::CDuiString& url, int& /*flags*/,
+                         kit::CDuiString& /*target*/, std::vector<std::uint8_t>& /*post*/,
+                         kit::CDuiString& /*headers*/, kit::VARIANT_BOOL& cancel) override {
+        notes.push_back("before " + url.ToUtf8() + (frame->topLevel ? " main" : " frame"));
+        if (url.Find(u"stop", 0) >= 0) {
+            cancel = kit::VARIANT_TRUE;
+        }
+    }
+    void NavigateError(kit::BrowserFrame* /*frame*/, kit::CDuiString& url,
+                       kit::CDuiString& /*target*/, int& status,
+                       kit::VARIANT_BOOL& /*cancel*/) override {
+        notes.push_back("error " + url.ToUtf8() + " " + std::to_string(status));
+    }
+    void NavigateComplete2(kit::BrowserFrame* /*frame*/, kit::CDuiString& url,
+                           const char16_t* control) override {
+        notes.push_back("complete " + url.ToUtf8() + " " + kit::CDuiString(control).ToUtf8());
+    }
+    void NewWindow3(kit::BrowserFrame** /*frame*/, kit::VARIANT_BOOL& cancel,
+                    std::uint32_t /*flags*/, const kit::CDuiString& from,
+                    const kit::CDuiString& url) override {
+        notes.push_back("new window " + url.ToUtf8() + " from " + from.ToUtf8());
+        if (url.Find(u"stop", 0) >= 0) {
+            cancel = kit::VARIANT_TRUE;
+        }
+    }
+    void CommandStateChange(long command, kit::VARIANT_BOOL enable) override {
+        notes.push_back("command " + std::to_string(command) + " " + std::to_string(enable));
+    }
+    kit::HRESULT TranslateAccelerator(const kit::BrowserKey* key, const void* /*group*/,
+                                      std::uint32_t /*id*/) override {
+        notes.push_back("key " + std::to_string(key->key));
+        return key->key == 'T' ? kit::S_OK : kit::S_FALSE;
+    }
+    kit::HRESULT Download(const kit::BrowserDownload* download, const kit::CDuiString& /*headers*/,
+                          const kit::CDuiString& /*redirect*/, std::uint32_t /*page*/) override {
+        notes.push_back("download " + download->url.ToUtf8());
+        return kit::S_OK;
+    }
+
+    std::vector<std::string> notes;
+};
+
+class RecordingShell final : public kit::IShell {
+public:
+    RecordingShell() : m_previous(kit::GetShell()) { kit::SetShell(this); }
+    ~RecordingShell() override { kit::SetShell(m_previous); }
+    RecordingShell(const RecordingShell&) = delete;
+    RecordingShell& operator=(const RecordingShell&) = delete;
+    void Open(const kit::CDuiString& address) override { opened.push_back(address.ToUtf8()); }
+    std::vector<std::string> opened;
+
+private:
+    kit::IShell* m_previous;
+};
+
+// A laid-out browser control whose web view reports as the engine would.
+class BrowserEventsTest : public BrowserControlTest {
+protected:
+    void SetUp() override {
+        control = Load(R"(<Window><WebBrowser name="WebBrowser" autonavi="true"/></Window>)");
+        ASSERT_NE(control, nullptr);
+        control->SetHomePage(kit::CDuiString(u"http://a.test/home"));
+        control->SetWebBrowserEventHandler(&handler);
+        manager.SetClientSize({100, 100});
+        manager.UpdateLayout();
+    }
+    RecordingBrowserHost::Browser& Page() { return RecordedBrowser(manager); }
+
+    kit::CWebBrowserUI* control = nullptr;
+    NotingHandler handler;
+    RecordingShell shell;
+};
+
+} // namespace
+
+TEST_F(BrowserEventsTest, NavigationsAskTheHandlerWhichMayCancelThem) {
+    EXPECT_TRUE(Page().RequestNavigation(u"http://a.test/page"));
+    EXPECT_TRUE(Page().RequestNavigation(u"http://ads.test/frame", false));
+    EXPECT_FALSE(Page().RequestNavigation(u"http://a.test/stop"));
+    EXPECT_EQ(handler.notes, (std::vector<std::string>{"before http://a.test/page main",
+                                                       "before http://ads.test/frame frame",
+                                                       "before http://a.test/stop main"}));
+}
+
+TEST_F(BrowserControlTest, WithoutAHandlerEveryNavigationGoesOn) {
+    auto* bare = Load(R"(<Window><WebBrowser name="WebBrowser"/></Window>)");
+    ASSERT_NE(bare, nullptr);
+    manager.SetClientSize({10, 10});
+    manager.UpdateLayout();
+    EXPECT_TRUE(RecordedBrowser(manager).RequestNavigation(u"http://a.test/stop"));
+    EXPECT_TRUE(RecordedBrowser(manager).Events().OnContextMenu({1, 1}))
+        << "the view's own menu, with nobody to answer for the host";
+}
+
+TEST_F(BrowserEventsTest, ALoadedDocumentIsStyledThenReportedWithTheControlName) {
+    EXPECT_FALSE(host.log.scrollBars) << "the control's pages have no scroll bars";
+    ASSERT_TRUE(Page().Load(u"http://a.test/page"));
+    ASSERT_EQ(host.log.scripts.size(), 1u);
+    EXPECT_NE(host.log.scripts[0].find("overflow='hidden'"), std::string::npos);
+    EXPECT_NE(host.log.scripts[0].find("border='none'"), std::string::npos);
+    EXPECT_EQ(handler.notes.back(), "complete http://a.test/page WebBrowser");
+}
+
+TEST_F(BrowserEventsTest, FailuresHistoryKeysAndDownloadsReachTheHandler) {
+    Page().Events().OnLoadFailed(kit::CDuiString(u"http://a.test/gone"), -105);
+    Page().Events().OnHistoryChanged(kit::HistoryStep::Back, true);
+    Page().Events().OnHistoryChanged(kit::HistoryStep::Forward, false);
+    EXPECT_TRUE(Page().Events().OnKey({'T', 0, kit::CDuiString(u"t")})) << "the host took it";
+    EXPECT_FALSE(Page().Events().OnKey({'A', 0, kit::CDuiString(u"a")})) << "left to the page";
+    Page().Events().OnDownloadRequested({kit::CDuiString(u"http://a.test/f.zip"), {}, {}});
+    EXPECT_EQ(handler.notes, (std::vector<std::string>{
+                                 "error http://a.test/gone -105",
+                                 "command " + std::to_string(kit::CSC_NAVIGATEBACK) + " -1",
+                                 "command " + std::to_string(kit::CSC_NAVIGATEFORWARD) + " 0",
+                                 "key 84",
+                                 "key 65",
+                                 "download http://a.test/f.zip",
+                             }));
+}
+
+TEST_F(BrowserEventsTest, TheHandlersDefaultAnswerMeansNoContextMenu) {
+    EXPECT_FALSE(Page().Events().OnContextMenu({5, 5}));
+}
+
+TEST_F(BrowserEventsTest, NewWindowsWithWebAddressesGoToTheUsersBrowser) {
+    const struct {
+        const char16_t* url;
+        bool opened;
+    } cases[] = {
+        {u"http://pay.test/", true},
+        {u"HTTPS://pay.test/", true},
+        {u"http://pay.test/stop", false}, // the handler cancels it
+        {u"mailto:a@b.test", false},
+        {u"file:///etc/passwd", false},
+        {u"javascript:alert(1)", false},
+        {u"httpx://pay.test/", false},
+        {u"", false},
+    };
+    for (const auto& c : cases) {
+        shell.opened.clear();
+        Page().Events().OnNewWindowRequested(kit::CDuiString(c.url),
+                                             kit::CDuiString(u"http://a.test/home"), true);
+        EXPECT_EQ(shell.opened.size(), c.opened ? 1u : 0u) << kit::CDuiString(c.url).ToUtf8();
+    }
+    EXPECT_EQ(handler.notes.front(), "new window http://pay.test/ from http://a.test/home");
+}
+
+TEST_F(BrowserEventsTest, ALostPageIsReloadedThriceThenOfferedAgainEscaped) {
+    ASSERT_TRUE(Page().Load(u"http://a.test/game?a=1&b=\"2\""));
+    host.log.calls.clear();
+    for (int loss = 0; loss < 3; ++loss) {
+        Page().Events().OnPageProcessGone();
+    }
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{"refresh 0", "refresh 0", "refresh 0"}));
+    Page().Events().OnPageProcessGone();
+    ASSERT_EQ(host.log.pages.size(), 1u);
+    EXPECT_NE(host.log.pages[0].find("href=\"http://a.test/game?a=1&amp;b=&quot;2&quot;\""),
+              std::string::npos)
+        << host.log.pages[0];
+    EXPECT_NE(host.log.pages[0].find("重新加载"), std::string::npos);
+    // The retry page's own load is not the handler's business; the next data address is.
+    handler.notes.clear();
+    EXPECT_TRUE(Page().RequestNavigation(u"data:text/html;charset=UTF-8,retry"));
+    EXPECT_TRUE(handler.notes.empty());
+    EXPECT_TRUE(Page().RequestNavigation(u"data:text/html,other"));
+    EXPECT_EQ(handler.notes.size(), 1u);
+}
+
+TEST(PageRecovery, ReloadsUpToThreeLossesInAMinute) {
+    using namespace std::chrono_literals;
+    using Action = kit::PageRecovery::Action;
+    const kit::PageRecovery::Clock::time_point start{};
+    const struct {
+        std::chrono::seconds at;
+        Action expected;
+    } losses[] = {
+        {0s, Action::Reload},      {10s, Action::Reload},
+        {20s, Action::Reload},     {30s, Action::OfferRetry}, // four within a minute
+        {65s, Action::OfferRetry}, // 10 s, 20 s, 30 s and 65 s are within a minute of 65 s
+        {200s, Action::Reload},    // the old ones have gone out of the window
+    };
+    kit::PageRecovery recovery;
+    for (const auto& loss : losses) {
+        EXPECT_EQ(recovery.OnPageProcessGone(start + loss.at), loss.expected) << loss.at.count();
+    }
+}
+
+TEST(BrowserHostInfo, NoBorderAndNoScrollBars) {
+    kit::DocHostUiInfo info;
+    info.cbSize = 0;
+    info.dwFlags = 0x100;
+    info.dwDoubleClick = 7;
+    EXPECT_EQ(kit::CWebBrowserUI::AnswerHostInfo(&info), kit::S_OK);
+    EXPECT_EQ(info.cbSize, 20u);
+    EXPECT_EQ(info.dwFlags, 0x100u | kit::DOCHOSTUIFLAG_NO3DBORDER | kit::DOCHOSTUIFLAG_SCROLL_NO);
+    EXPECT_EQ(info.dwDoubleClick, 0u);
+    EXPECT_EQ(kit::CWebBrowserUI::AnswerHostInfo(nullptr), kit::E_INVALIDARG);
 }

@@ -9,6 +9,7 @@
 #include "play/CMircroClientPlayFrame.h"
 #include "support/InMemoryClient.h"
 #include "support/RecordingBrowserHost.h"
+#include "support/TrailedModule.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,17 @@ protected:
         kit::CPaintManagerUI::SetInstance(nullptr);
     }
 
-    // A login web frame on its own, as the login window makes it.
+    // A login web frame on its own, made and placed as the login window makes and places it (its
+    // page is then laid out and loading).
     CMircroClientWebFrame* MakeWebFrame() {
         auto* frame = new CMircroClientWebFrame();
+        frame->UpdatePosition(GetClientConfig()->loginWebRect);
         if (frame->Create(nullptr, CDuiString(u"ZorvaWindow"), 0x96C80000, 0, 0, 0, 0, 0) ==
             nullptr) {
             ADD_FAILURE() << "the web frame was not created";
             return nullptr;
         }
+        frame->UpdatePosition({0, 0, 0, 0});
         return frame;
     }
 
@@ -56,12 +60,19 @@ protected:
         return WindowObject<CMircroClientPlayFrame>(windows, Play());
     }
 
+    // What the browsers opened besides blank pages and the web frame's own login page.
     std::vector<std::string> Opened() const {
         std::vector<std::string> opened;
+        bool loginPageSeen = false;
         for (const auto& call : browsers.log.calls) {
-            if (call.starts_with("navigate ") && call != "navigate about:blank") {
-                opened.push_back(call.substr(9));
+            if (!call.starts_with("navigate ") || call == "navigate about:blank") {
+                continue;
             }
+            if (call == "navigate " + std::string(kLoginPage) && !loginPageSeen) {
+                loginPageSeen = true;
+                continue;
+            }
+            opened.push_back(call.substr(9));
         }
         return opened;
     }
@@ -71,6 +82,9 @@ protected:
             std::count(windows.Events().begin(), windows.Events().end(), "created " + title));
     }
 
+    // The login page is the first entry of the trailer, as a shipped build carries it.
+    static constexpr std::string_view kLoginPage = "http://h.test/client/login.shtml";
+    TrailedModule executable{kShippedTrailer};
     RecordingBrowserHost browsers;
     headless::RecordingNotificationArea tray;
     headless::ScopedRecordingDialogs dialogs{kit::IDNO};
@@ -251,8 +265,8 @@ TEST_F(GamePathTest, TitleBandShowsThePageTitleAndKeepsItForAnEmptyOne) {
     ASSERT_NE(title, nullptr);
     const auto completed = [&](std::u16string_view pageTitle) {
         browsers.log.title = CDuiString(pageTitle);
-        CDuiString url(u"http://h.test/game/play.html?client=1");
-        PlayFrame()->NavigateComplete2(nullptr, url, u"WebBrowser");
+        RecordedBrowser(PlayFrame()->GetPaintManager())
+            .Load(u"http://h.test/game/play.html?client=1");
     };
     completed(u"Quillmere — 羽境");
     EXPECT_EQ(title->GetText(), CDuiString(u"Quillmere — 羽境"));
@@ -294,7 +308,7 @@ namespace {
 TEST(TrayIconTest, TipIsTheNameCutTo127UnitsWithoutSplittingACharacter) {
     headless::RecordingNotificationArea area;
     kit::IconImage icon;
-    const auto owner = reinterpret_cast<kit::HWND>(0x40); // NOLINT: never dereferenced
+    const auto owner = kit::HWND::FromId(0x40); // no window of any backend
     struct Case {
         std::u16string name;
         std::u16string tip;
@@ -327,7 +341,7 @@ TEST(TrayIconTest, TipIsTheNameCutTo127UnitsWithoutSplittingACharacter) {
 TEST(TrayIconTest, RemoveGoesOnceAndOnlyAfterAdd) {
     headless::RecordingNotificationArea area;
     kit::IconImage icon;
-    const auto owner = reinterpret_cast<kit::HWND>(0x40); // NOLINT: never dereferenced
+    const auto owner = kit::HWND::FromId(0x40); // no window of any backend
     {
         CTrayIcon record;
         record.Remove();

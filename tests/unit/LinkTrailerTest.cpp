@@ -1,5 +1,7 @@
 #include "app/LinkTrailer.h"
 #include "platform/headless/RecordingDialogs.h"
+#include "platform/posix/PosixModule.h"
+#include "support/TrailedModule.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Entries = std::vector<std::string>;
-
-// A copy of this test program with bytes appended: its image ends where the running one's does.
-class TrailedCopy {
-public:
-    explicit TrailedCopy(std::string_view trailer) {
-        m_path = fs::temp_directory_path() / ("trailer-test-" + std::to_string(::getpid()));
-        fs::copy_file("/proc/self/exe", m_path, fs::copy_options::overwrite_existing);
-        std::ofstream(m_path, std::ios::binary | std::ios::app)
-            .write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
-    }
-    ~TrailedCopy() { fs::remove(m_path); }
-    kit::CDuiString Path() const { return kit::CDuiString::FromUtf8(m_path.string()); }
-
-private:
-    fs::path m_path;
-};
 
 } // namespace
 
@@ -115,13 +101,19 @@ TEST(LinkTrailer, ReadsAtMost256BytesUpToTheFirstZero) {
 
 TEST(LinkTrailer, ReadsTheTrailerBehindARealExecutable) {
     const std::string text = "http://a.test/login|http://a.test/service";
-    const TrailedCopy copy(text + std::string(1, '\0') + "ignored");
+    const TrailedModule copy(text + std::string(1, '\0') + "ignored");
     std::string read;
-    ReadLinkTrailer(copy.Path(), read);
+    ReadLinkTrailer(copy.GetFileName(), read);
     EXPECT_EQ(read, text);
 }
 
 TEST(LinkTrailer, TheRunningTestProgramHasNoTrailer) {
+    // The process's own executable, as the launcher's platform installs it.
+    struct InstalledModule {
+        InstalledModule() { kit::SetModule(&module); }
+        ~InstalledModule() { kit::SetModule(nullptr); }
+        posixplatform::PosixModule module;
+    } const running;
     EXPECT_FALSE(GetLinkTrailerEntry(0));
     kit::CDuiString path;
     GetModulePath(path);

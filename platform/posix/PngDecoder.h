@@ -6,11 +6,11 @@
 #include <optional>
 #include <span>
 
-namespace qtplatform {
+namespace posixplatform {
 
 bool IsPng(std::span<const std::uint8_t> bytes);
 
 // Nothing when the bytes are not a PNG that libpng can read, or it is larger than maxPixels.
 std::optional<kit::TImageInfo> DecodePng(std::span<const std::uint8_t> bytes, long long maxPixels);
 
-} // namespace qtplatform
+} // namespace posixplatform

@@ -1,10 +1,10 @@
-#include "platform/qt/PngDecoder.h"
+#include "platform/posix/PngDecoder.h"
 
 #include <png.h>
 
 #include <cstring>
 
-namespace qtplatform {
+namespace posixplatform {
 namespace {
 
 // Scales a BGRA pixel's colour by its alpha, rounding as the painter does.
@@ -60,4 +60,4 @@ std::optional<kit::TImageInfo> DecodePng(std::span<const std::uint8_t> bytes, lo
     return info;
 }
 
-} // namespace qtplatform
+} // namespace posixplatform

@@ -1,0 +1,441 @@
+#include "platform/qt/QtNativeWindow.h"
+
+#include "kit/window/HitTest.h"
+#include "kit/window/WindowShape.h"
+#include "platform/qt/QtPainter.h"
+#include "platform/qt/QtWindowSystem.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <utility>
+
+namespace qtplatform {
+namespace {
+
+// The window manager stacks a window when it maps or activates it: owned windows are put back on
+// top at once, and again once it has had time to restack.
+constexpr std::chrono::milliseconds kOwnedRaiseDelays[] = {std::chrono::milliseconds(0),
+                                                           std::chrono::milliseconds(100)};
+
+kit::LPARAM PointParam(const QPoint& p) {
+    return kit::MAKELPARAM(p.x(), p.y());
+}
+
+kit::WPARAM SizeKind(const QWidget& widget) {
+    if (widget.isMinimized()) {
+        return kit::SIZE_MINIMIZED;
+    }
+    return widget.isMaximized() ? kit::SIZE_MAXIMIZED : kit::SIZE_RESTORED;
+}
+
+// Sends what is queued for the X server now. Qt does not flush its X connection after a shape
+// change, and with no X events coming in (a still page) the new shape could wait indefinitely.
+void FlushDisplay() {
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        if (xcb_connection_t* connection = x11->connection()) {
+            xcb_flush(connection);
+        }
+    }
+}
+
+kit::ShapeFrame FrameView(const QImage& image) {
+    if (image.isNull()) {
+        return {};
+    }
+    const auto* first = reinterpret_cast<const std::uint32_t*>(image.constBits());
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t);
+    return {{first, static_cast<std::size_t>(image.sizeInBytes()) / sizeof(std::uint32_t)},
+            image.width(),
+            image.height(),
+            stride};
+}
+
+QRegion ToRegion(const kit::WindowShape& shape) {
+    std::vector<QRect> rects;
+    rects.reserve(shape.rects.size());
+    for (const kit::RECT& r : shape.rects) {
+        rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    QRegion region;
+    // The rectangles come banded, as a region holds them.
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+// A window message posted to a window's queue.
+class KitMessageEvent final : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    KitMessageEvent(kit::UINT message, kit::WPARAM w, kit::LPARAM l)
+        : QEvent(Kind()), uMsg(message), wParam(w), lParam(l) {}
+    kit::UINT uMsg;
+    kit::WPARAM wParam;
+    kit::LPARAM lParam;
+};
+
+} // namespace
+
+void PostKitMessage(QtNativeWindow& window, kit::UINT uMsg, kit::WPARAM wParam,
+                    kit::LPARAM lParam) {
+    QCoreApplication::postEvent(&window, new KitMessageEvent(uMsg, wParam, lParam));
+}
+
+QtNativeWindow::QtNativeWindow(QtWindowSystem& system, kit::IWindowReceiver& receiver,
+                               kit::HWND handle, kit::HWND owner, kit::UINT style)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_system(system),
+      m_receiver(&receiver), m_handle(handle), m_owner(owner), m_style(style) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+kit::IWindowReceiver* QtNativeWindow::Detach() {
+    return std::exchange(m_receiver, nullptr);
+}
+
+kit::LRESULT QtNativeWindow::Send(kit::UINT uMsg, kit::WPARAM wParam, kit::LPARAM lParam) {
+    return m_receiver != nullptr ? m_receiver->OnNativeMessage(uMsg, wParam, lParam) : 0;
+}
+
+// Showing.
+
+void QtNativeWindow::Show(int nCmdShow) {
+    // A window of no size has nothing to show; it appears once it gets a size.
+    if (nCmdShow != kit::SW_HIDE && size().isEmpty()) {
+        m_wantsShown = true;
+        return;
+    }
+    m_wantsShown = nCmdShow != kit::SW_HIDE && m_wantsShown;
+    switch (nCmdShow) {
+    case kit::SW_HIDE:
+        hide();
+        break;
+    case kit::SW_SHOWMINIMIZED:
+    case kit::SW_MINIMIZE:
+        showMinimized();
+        break;
+    case kit::SW_SHOWMAXIMIZED:
+        ShowMaximized();
+        break;
+    case kit::SW_SHOWNORMAL:
+    case kit::SW_RESTORE:
+        ShowNormal();
+        break;
+    case kit::SW_SHOWNOACTIVATE:
+    case kit::SW_SHOWNA:
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    default:
+        if (isVisible() && !m_system.IsVisible(m_handle)) {
+            // Unmapped by someone else: Qt maps it again only from hidden.
+            hide();
+        }
+        show();
+        break;
+    }
+    ScheduleKeyedShape();
+}
+
+void QtNativeWindow::ShowMaximized() {
+    if (isVisible()) {
+        showMaximized();
+        return;
+    }
+    // Window managers honour maximising once a window is mapped, not in its first map: it is
+    // mapped at the work area's size already, so its first frame is the whole one, and it comes
+    // back to where it was when restored.
+    m_restoredGeometry = geometry();
+    if (screen() != nullptr) {
+        setGeometry(screen()->availableGeometry());
+    }
+    show();
+    QPointer<QtNativeWindow> later(this);
+    QTimer::singleShot(0, this, [later] {
+        if (later != nullptr && later->Alive()) {
+            later->showMaximized();
+        }
+    });
+}
+
+void QtNativeWindow::ShowNormal() {
+    showNormal();
+    if (m_restoredGeometry.isValid() && !isMinimized()) {
+        setGeometry(std::exchange(m_restoredGeometry, QRect()));
+    }
+    raise();
+    activateWindow();
+    m_system.RaiseOwned(m_handle);
+}
+
+void QtNativeWindow::Place(const QRect& geometry, bool keepSize, bool showIt) {
+    if (keepSize) {
+        move(geometry.topLeft());
+    } else {
+        setGeometry(geometry);
+    }
+    if ((showIt || m_wantsShown) && !size().isEmpty()) {
+        m_wantsShown = false;
+        show();
+    }
+}
+
+void QtNativeWindow::BeginMove() {
+    if (isMaximized()) {
+        return;
+    }
+    if (windowHandle() == nullptr || !windowHandle()->startSystemMove()) {
+        m_manualMove = true;
+    }
+}
+
+// Shaping.
+
+void QtNativeWindow::SetLayered(bool layered) {
+    m_layered = layered;
+    setAttribute(Qt::WA_TranslucentBackground, layered);
+}
+
+void QtNativeWindow::SetColorKey(std::uint32_t rgb) {
+    m_hasColorKey = true;
+    m_colorKey = rgb & 0xFFFFFFu;
+    ScheduleKeyedShape();
+}
+
+void QtNativeWindow::SetCorners(std::vector<kit::RECT> corners) {
+    m_corners = std::move(corners);
+    UpdateShape();
+}
+
+void QtNativeWindow::UpdateShape() {
+    kit::ShapeRequest request;
+    request.size = {width(), height()};
+    request.alpha = m_layered;
+    request.colourKeyed = m_hasColorKey && !m_layered;
+    request.colourKey = m_colorKey;
+    request.corners = m_corners;
+    QImage shown;
+    if (m_layered) {
+        shown = m_frame; // painted at the window's own size
+    } else if (m_hasColorKey && isVisible() && !size().isEmpty()) {
+        // What shows includes the web views over the window, which paint on their own.
+        const QPixmap grabbed = grab();
+        request.devicePixelRatio = grabbed.devicePixelRatio();
+        shown = grabbed.toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    const kit::WindowShape shape = kit::ComputeWindowShape(FrameView(shown), request);
+    ApplyShape(shape.whole ? QRegion() : ToRegion(shape), shape.whole);
+}
+
+void QtNativeWindow::ApplyShape(const QRegion& shape, bool whole) {
+    if (!m_shapeApplied || shape != m_appliedShape || whole != m_appliedWhole) {
+        // A new native window does not have the old mask, whatever the widget thinks.
+        if (!m_shapeApplied || whole) {
+            clearMask();
+        }
+        if (!whole) {
+            setMask(shape);
+        }
+        m_shapeApplied = true;
+        m_appliedShape = shape;
+        m_appliedWhole = whole;
+    } else if (m_hasColorKey && !m_layered && windowHandle() != nullptr && !whole) {
+        // The native window may have been replaced behind the widget's back (a web view joining
+        // it does that): its shape is restated on every check.
+        windowHandle()->setMask(shape);
+    }
+    FlushDisplay();
+}
+
+void QtNativeWindow::ScheduleKeyedShape(std::chrono::milliseconds delay) {
+    if (!m_hasColorKey) {
+        return;
+    }
+    if (m_keyedShapeTimer == nullptr) {
+        m_keyedShapeTimer = new QTimer(this);
+        m_keyedShapeTimer->setInterval(kKeyedShapeInterval);
+        connect(m_keyedShapeTimer, &QTimer::timeout, this, [this] {
+            if (Alive() && isVisible()) {
+                UpdateShape();
+            }
+        });
+        m_keyedShapeTimer->start();
+    }
+    if (m_keyedShapeSoon == nullptr) {
+        m_keyedShapeSoon = new QTimer(this);
+        m_keyedShapeSoon->setSingleShot(true);
+        connect(m_keyedShapeSoon, &QTimer::timeout, this, [this] {
+            if (Alive()) {
+                UpdateShape();
+            }
+        });
+    }
+    if (!m_keyedShapeSoon->isActive() || m_keyedShapeSoon->remainingTimeAsDuration() > delay) {
+        m_keyedShapeSoon->start(delay);
+    }
+}
+
+// Qt's events, as window messages.
+
+bool QtNativeWindow::event(QEvent* e) {
+    // A new native window (shown, or recreated when a web view joins) needs its shape again.
+    if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) {
+        m_shapeApplied = false;
+        ScheduleKeyedShape();
+        if (m_layered) {
+            update();
+        }
+    }
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
+        QPointer<QtNativeWindow> self(this);
+        for (const auto delay : kOwnedRaiseDelays) {
+            QTimer::singleShot(delay, this, [self] {
+                if (self != nullptr && self->Alive()) {
+                    self->m_system.RaiseOwned(self->m_handle);
+                }
+            });
+        }
+    }
+    if (e->type() == KitMessageEvent::Kind()) {
+        const auto* message = static_cast<KitMessageEvent*>(e);
+        Send(message->uMsg, message->wParam, message->lParam);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void QtNativeWindow::paintEvent(QPaintEvent* e) {
+    if (m_frame.size() != size()) {
+        m_frame = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_frame.fill(Qt::transparent);
+    }
+    const QRect dirty = e->rect().intersected(rect());
+    {
+        QPainter clear(&m_frame);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        // A colour-keyed window is see-through wherever nothing is drawn over it.
+        clear.fillRect(dirty, m_hasColorKey && !m_layered ? QColor(QRgb(m_colorKey))
+                                                          : QColor(Qt::transparent));
+    }
+    if (m_receiver != nullptr) {
+        QtPainter painter(m_frame);
+        const kit::RECT rc{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1};
+        painter.PushClip(rc);
+        m_receiver->OnNativePaint(painter, rc);
+        painter.PopClip();
+    }
+    QPainter out(this);
+    out.setCompositionMode(QPainter::CompositionMode_Source);
+    out.drawImage(dirty, m_frame, dirty);
+    // The shape follows the picture; only a full repaint can change it.
+    if (m_layered && dirty == rect()) {
+        UpdateShape();
+    }
+    m_paintedOnce = true;
+}
+
+void QtNativeWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint global = e->globalPosition().toPoint();
+    const kit::LRESULT hit = Send(kit::WM_NCHITTEST, 0, PointParam(global));
+    if (hit == kit::HTCAPTION) {
+        m_dragOffset = global - pos();
+        m_system.BeginMove(m_handle);
+        return;
+    }
+    if (hit >= kit::HTLEFT && hit <= kit::HTBOTTOMRIGHT) {
+        m_system.BeginResize(m_handle, static_cast<int>(hit));
+        return;
+    }
+    Send(kit::WM_LBUTTONDOWN, 0, PointParam(e->position().toPoint()));
+}
+
+void QtNativeWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        return;
+    }
+    if (m_manualMove) {
+        m_manualMove = false;
+        return;
+    }
+    Send(kit::WM_LBUTTONUP, 0, PointParam(e->position().toPoint()));
+}
+
+void QtNativeWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (m_manualMove && (e->buttons() & Qt::LeftButton) != 0) {
+        move(e->globalPosition().toPoint() - m_dragOffset);
+        return;
+    }
+    Send(kit::WM_MOUSEMOVE, 0, PointParam(e->position().toPoint()));
+}
+
+void QtNativeWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        return;
+    }
+    const kit::LRESULT hit = Send(kit::WM_NCHITTEST, 0, PointParam(e->globalPosition().toPoint()));
+    if (hit == kit::HTCAPTION && (m_style & kit::WS_MAXIMIZEBOX) != 0) {
+        Send(kit::WM_SYSCOMMAND, isMaximized() ? kit::SC_RESTORE : kit::SC_MAXIMIZE, 0);
+        return;
+    }
+    mousePressEvent(e);
+}
+
+void QtNativeWindow::leaveEvent(QEvent* /*e*/) {
+    Send(kit::WM_MOUSELEAVE);
+}
+
+void QtNativeWindow::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Send(kit::WM_KEYDOWN, kit::VK_RETURN, 0);
+        break;
+    case Qt::Key_Escape:
+        Send(kit::WM_KEYDOWN, kit::VK_ESCAPE, 0);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        break;
+    }
+}
+
+void QtNativeWindow::closeEvent(QCloseEvent* e) {
+    // The window manager's close (Alt+F4, the close command) is a request the window answers.
+    e->ignore();
+    m_system.PostMessage(m_handle, kit::WM_SYSCOMMAND, kit::SC_CLOSE, 0);
+}
+
+void QtNativeWindow::moveEvent(QMoveEvent* e) {
+    Send(kit::WM_MOVE, 0, PointParam(e->pos()));
+}
+
+void QtNativeWindow::resizeEvent(QResizeEvent* e) {
+    Send(kit::WM_SIZE, SizeKind(*this), kit::MAKELPARAM(e->size().width(), e->size().height()));
+    ScheduleKeyedShape();
+}
+
+void QtNativeWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange) {
+        Send(kit::WM_SIZE, SizeKind(*this), kit::MAKELPARAM(width(), height()));
+    }
+    QWidget::changeEvent(e);
+}
+
+} // namespace qtplatform
