@@ -13,30 +13,30 @@ struct Run {
 };
 using Runs = std::vector<Run>;
 
-// The device pixel under the centre of logical pixel i, kept inside the frame.
-int DeviceIndex(int logical, double ratio, int deviceSize) {
-    const auto index = static_cast<int>(std::floor((logical + 0.5) * ratio));
-    return std::clamp(index, 0, deviceSize - 1);
+// The device pixel under the centre of each logical pixel along one axis, kept inside the frame.
+std::vector<int> DeviceIndices(int logicalSize, double ratio, int deviceSize) {
+    std::vector<int> indices(static_cast<std::size_t>(logicalSize));
+    for (int i = 0; i < logicalSize; ++i) {
+        const auto index = static_cast<int>(std::floor((i + 0.5) * ratio));
+        indices[static_cast<std::size_t>(i)] = std::clamp(index, 0, deviceSize - 1);
+    }
+    return indices;
 }
 
-// The shown runs of one logical row, as the frame's pixels decide.
-void FrameRuns(const ShapeFrame& frame, const ShapeRequest& request, int y, Runs& runs) {
+// The shown runs of one row of device pixels, sampled at the given columns.
+template <class Shown>
+void FrameRuns(const std::uint32_t* row, const std::vector<int>& columns, Shown shown, Runs& runs) {
     runs.clear();
-    const std::size_t row =
-        static_cast<std::size_t>(DeviceIndex(y, request.devicePixelRatio, frame.height)) *
-        frame.stride;
-    const std::uint32_t key = request.colourKey & 0xFFFFFFu;
     bool open = false;
-    for (int x = 0; x < request.size.cx; ++x) {
-        const std::uint32_t pixel =
-            frame.pixels[row + static_cast<std::size_t>(
-                                   DeviceIndex(x, request.devicePixelRatio, frame.width))];
-        const bool shown = request.alpha ? (pixel >> 24) != 0 : (pixel & 0xFFFFFFu) != key;
-        if (shown && !open) {
-            runs.push_back({x, x + 1});
-            open = true;
-        } else if (shown) {
-            runs.back().right = x + 1;
+    const auto width = static_cast<std::int32_t>(columns.size());
+    for (std::int32_t x = 0; x < width; ++x) {
+        if (shown(row[columns[static_cast<std::size_t>(x)]])) {
+            if (open) {
+                runs.back().right = x + 1;
+            } else {
+                runs.push_back({x, x + 1});
+                open = true;
+            }
         } else {
             open = false;
         }
@@ -54,20 +54,20 @@ void CornerRuns(std::span<const RECT> corners, int width, int y, Runs& runs) {
         }
     }
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.left < b.left; });
-    Runs merged;
+    std::size_t kept = 0;
     for (const Run& run : runs) {
-        if (!merged.empty() && run.left <= merged.back().right) {
-            merged.back().right = std::max(merged.back().right, run.right);
+        if (kept > 0 && run.left <= runs[kept - 1].right) {
+            runs[kept - 1].right = std::max(runs[kept - 1].right, run.right);
         } else {
-            merged.push_back(run);
+            runs[kept++] = run;
         }
     }
-    runs = std::move(merged);
+    runs.resize(kept);
 }
 
 // Both sorted run lists at once.
-Runs Intersect(const Runs& a, const Runs& b) {
-    Runs out;
+void Intersect(const Runs& a, const Runs& b, Runs& out) {
+    out.clear();
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -78,7 +78,6 @@ Runs Intersect(const Runs& a, const Runs& b) {
         }
         (a[i].right < b[j].right ? i : j) += 1;
     }
-    return out;
 }
 
 // Rows with the same runs as the row above grow that band instead of starting one.
@@ -129,16 +128,36 @@ WindowShape ComputeWindowShape(const ShapeFrame& frame, const ShapeRequest& requ
     }
     WindowShape shape{false, {}};
     BandWriter bands(shape.rects);
+    std::vector<int> columns;
+    std::vector<int> rows;
+    if (shaped) {
+        columns = DeviceIndices(width, request.devicePixelRatio, frame.width);
+        rows = DeviceIndices(height, request.devicePixelRatio, frame.height);
+    }
+    const std::uint32_t key = request.colourKey & 0xFFFFFFu;
     Runs shown;
     Runs corners;
+    Runs both;
     for (int y = 0; y < height; ++y) {
         if (shaped) {
-            FrameRuns(frame, request, y, shown);
+            const std::uint32_t* row =
+                frame.pixels.data() +
+                static_cast<std::size_t>(rows[static_cast<std::size_t>(y)]) * frame.stride;
+            if (request.alpha) {
+                FrameRuns(
+                    row, columns, [](std::uint32_t p) { return (p >> 24) != 0; }, shown);
+            } else {
+                FrameRuns(
+                    row, columns, [key](std::uint32_t p) { return (p & 0xFFFFFFu) != key; }, shown);
+            }
         }
         if (cornered) {
             CornerRuns(request.corners, width, y, corners);
         }
-        bands.AddRow(y, !shaped ? corners : cornered ? Intersect(shown, corners) : shown);
+        if (shaped && cornered) {
+            Intersect(shown, corners, both);
+        }
+        bands.AddRow(y, !shaped ? corners : cornered ? both : shown);
     }
     if (shape.rects.empty()) {
         shape.rects.push_back({0, 0, 1, 1});
