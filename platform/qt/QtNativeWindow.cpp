@@ -3,6 +3,7 @@
 #include "kit/window/HitTest.h"
 #include "kit/window/WindowShape.h"
 #include "platform/qt/QtPainter.h"
+#include "platform/qt/QtRegion.h"
 #include "platform/qt/QtWindowSystem.h"
 
 #include <QApplication>
@@ -46,30 +47,6 @@ void FlushDisplay() {
             xcb_flush(connection);
         }
     }
-}
-
-kit::ShapeFrame FrameView(const QImage& image) {
-    if (image.isNull()) {
-        return {};
-    }
-    const auto* first = reinterpret_cast<const std::uint32_t*>(image.constBits());
-    const auto stride = static_cast<std::size_t>(image.bytesPerLine()) / sizeof(std::uint32_t);
-    return {{first, static_cast<std::size_t>(image.sizeInBytes()) / sizeof(std::uint32_t)},
-            image.width(),
-            image.height(),
-            stride};
-}
-
-QRegion ToRegion(const kit::WindowShape& shape) {
-    std::vector<QRect> rects;
-    rects.reserve(shape.rects.size());
-    for (const kit::RECT& r : shape.rects) {
-        rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
-    QRegion region;
-    // The rectangles come banded, as a region holds them.
-    region.setRects(rects.data(), static_cast<int>(rects.size()));
-    return region;
 }
 
 // A window message posted to a window's queue.
