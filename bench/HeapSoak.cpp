@@ -19,6 +19,7 @@
 #include "platform/qt/QtPictureDecoder.h"
 #include "play/CMircroClientPlayFrame.h"
 #include "support/InMemoryClient.h"
+#include "support/Installed.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -51,11 +52,6 @@ public:
     private:
         const CDuiString& m_title;
     };
-
-    TitleOnlyBrowserHost() { kit::SetBrowserHost(this); }
-    ~TitleOnlyBrowserHost() override { kit::SetBrowserHost(nullptr); }
-    TitleOnlyBrowserHost(const TitleOnlyBrowserHost&) = delete;
-    TitleOnlyBrowserHost& operator=(const TitleOnlyBrowserHost&) = delete;
 
     std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND, const CDuiString&,
                                                  kit::CWebBrowserUI&) override {
@@ -118,9 +114,8 @@ int main(int argc, char** argv) {
     kit::CPaintManagerUI::SetInstance(&ShippedResources());
     GetClientConfig()->playGamekeyWord = CDuiString(u"client=1");
 
-    qtplatform::QtPictureDecoder decoder;
-    kit::SetPictureDecoder(&decoder);
-    TitleOnlyBrowserHost browsers;
+    Installed<qtplatform::QtPictureDecoder> decoder;
+    Installed<TitleOnlyBrowserHost> browsers;
     headless::RecordingNotificationArea tray;
     headless::ScopedRecordingDialogs dialogs{kit::IDNO};
     headless::HeadlessWindowSystem windows;
@@ -173,8 +168,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        browsers.title = CDuiString::FromUtf8("第 " + std::to_string(round) + " 轮 — round " +
-                                              std::to_string(round));
+        browsers->title = CDuiString::FromUtf8("第 " + std::to_string(round) + " 轮 — round " +
+                                               std::to_string(round));
         CDuiString url(u"http://h.test/game/play.html?client=1");
         play->NavigateComplete2(nullptr, url, u"WebBrowser");
         windows.Pump();
@@ -184,10 +179,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    kit::CPaintManagerUI& manager = play->GetPaintManager();
     const auto click = [&](const char16_t* control) {
-        kit::TNotifyUI msg{CDuiString(u"click"), manager.FindControl(control), {}};
-        play->Notify(msg);
+        if (!ClickControl(*play, control)) {
+            std::fprintf(stderr, "bench-heap-soak: the play window's %s could not be clicked\n",
+                         CDuiString(control).ToUtf8().c_str());
+            std::exit(1);
+        }
         windows.Pump();
         paint();
     };
@@ -224,6 +221,5 @@ int main(int argc, char** argv) {
 
     kit::CPaintManagerUI::ReleaseResourceZip();
     kit::CPaintManagerUI::SetInstance(nullptr);
-    kit::SetPictureDecoder(nullptr);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "resources/packer/SkinFolder.h"
+#include "support/Installed.h"
 
 #include <QGuiApplication>
 
@@ -94,8 +95,7 @@ BENCHMARK(InflateLoginBackground)->Unit(benchmark::kMillisecond);
 
 // A window's first frame: build, decode its pictures, paint into a fresh image.
 void FirstFrame(benchmark::State& state, const char* name, int cx, int cy) {
-    qtplatform::QtPictureDecoder decoder;
-    kit::SetPictureDecoder(&decoder);
+    Installed<qtplatform::QtPictureDecoder> decoder;
     kit::CPaintManagerUI::SetResourceZip(Skin());
     const auto xml = Layout(name);
     for (auto _ : state) {
@@ -112,7 +112,6 @@ void FirstFrame(benchmark::State& state, const char* name, int cx, int cy) {
         benchmark::DoNotOptimize(image.constBits());
     }
     kit::CPaintManagerUI::ReleaseResourceZip();
-    kit::SetPictureDecoder(nullptr);
 }
 BENCHMARK_CAPTURE(FirstFrame, login_997x595, "login.xml", 997, 595)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstFrame, play_1920x1050, "playGameWindow.xml", 1920, 1050)
@@ -120,8 +119,7 @@ BENCHMARK_CAPTURE(FirstFrame, play_1920x1050, "playGameWindow.xml", 1920, 1050)
 
 // Later frames reuse the decoded pictures.
 void Repaint(benchmark::State& state, const char* name, int cx, int cy) {
-    qtplatform::QtPictureDecoder decoder;
-    kit::SetPictureDecoder(&decoder);
+    Installed<qtplatform::QtPictureDecoder> decoder;
     kit::CPaintManagerUI::SetResourceZip(Skin());
     kit::CPaintManagerUI manager;
     kit::CDialogBuilder builder;
@@ -135,7 +133,6 @@ void Repaint(benchmark::State& state, const char* name, int cx, int cy) {
         benchmark::DoNotOptimize(image.constBits());
     }
     kit::CPaintManagerUI::ReleaseResourceZip();
-    kit::SetPictureDecoder(nullptr);
 }
 BENCHMARK_CAPTURE(Repaint, login_997x595, "login.xml", 997, 595)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Repaint, play_1920x1050, "playGameWindow.xml", 1920, 1050)

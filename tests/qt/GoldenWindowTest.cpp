@@ -3,6 +3,7 @@
 #include "kit/zip/ZipArchive.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "resources/packer/SkinFolder.h"
+#include "support/Installed.h"
 #include "support/SkinFiles.h"
 #include "tests/qt/Rendering.h"
 
@@ -51,11 +52,9 @@ protected:
         ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(s_skin));
     }
     static void TearDownTestSuite() { kit::CPaintManagerUI::ReleaseResourceZip(); }
-    void SetUp() override { kit::SetPictureDecoder(&m_decoder); }
-    void TearDown() override { kit::SetPictureDecoder(nullptr); }
 
     static std::vector<std::uint8_t> s_skin;
-    qtplatform::QtPictureDecoder m_decoder;
+    Installed<qtplatform::QtPictureDecoder> m_decoder;
 };
 
 std::vector<std::uint8_t> GoldenWindowTest::s_skin;
