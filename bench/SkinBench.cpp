@@ -1,7 +1,6 @@
 // What it costs to open the skin, build and lay out each window, and paint the login window's
 // first frame (decoding loginBg.png included) and a maximised play window.
-#include "kit/builder/CDialogBuilder.h"
-#include "kit/core/CPaintManagerUI.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/image/PixelBuffer.h"
 #include "kit/zip/ZipArchive.h"
 #include "platform/qt/QtPainter.h"
@@ -51,7 +50,7 @@ void BuildLayout(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         kit::CPaintManagerUI manager;
         kit::CDialogBuilder builder;
-        manager.AttachDialog(builder.Create(xml, &manager));
+        kit::LoadLayout(manager, xml, builder);
         benchmark::DoNotOptimize(manager.GetRoot());
     }
 }
@@ -62,8 +61,7 @@ BENCHMARK_CAPTURE(BuildLayout, playGameWindow, "playGameWindow.xml");
 void LayoutPass(benchmark::State& state) {
     kit::CPaintManagerUI manager;
     kit::CDialogBuilder builder;
-    manager.AttachDialog(builder.Create(Layout("playGameWindow.xml"), &manager));
-    manager.SetClientSize({1920, 1050});
+    kit::LoadLayout(manager, Layout("playGameWindow.xml"), {1920, 1050}, builder);
     for (auto _ : state) {
         manager.NeedUpdate();
         manager.UpdateLayout();
@@ -101,8 +99,7 @@ void FirstFrame(benchmark::State& state, const char* name, int cx, int cy) {
     for (auto _ : state) {
         kit::CPaintManagerUI manager;
         kit::CDialogBuilder builder;
-        manager.AttachDialog(builder.Create(xml, &manager));
-        manager.SetClientSize({cx, cy});
+        kit::LoadLayout(manager, xml, {cx, cy}, builder);
         // The frame lives in the same kind of memory a window's frame does.
         kit::PixelVector frame(static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy));
         QImage image(reinterpret_cast<uchar*>(frame.data()), cx, cy, cx * 4,
@@ -123,8 +120,7 @@ void Repaint(benchmark::State& state, const char* name, int cx, int cy) {
     kit::CPaintManagerUI::SetResourceZip(Skin());
     kit::CPaintManagerUI manager;
     kit::CDialogBuilder builder;
-    manager.AttachDialog(builder.Create(Layout(name), &manager));
-    manager.SetClientSize({cx, cy});
+    kit::LoadLayout(manager, Layout(name), {cx, cy}, builder);
     QImage image(cx, cy, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);

@@ -1,5 +1,6 @@
 #include "kit/window/WindowImplBase.h"
 
+#include "kit/builder/WindowLayout.h"
 #include "kit/platform/Dialogs.h"
 #include "kit/window/HitTest.h"
 #include "kit/zip/ZipArchive.h"
@@ -122,11 +123,9 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
         FailToBuild();
     }
     CDialogBuilder builder;
-    std::unique_ptr<CControlUI> root = builder.Create(*xml, &m_PaintManager, this);
-    if (!root) {
+    if (!LoadLayout(m_PaintManager, *xml, builder, this)) {
         FailToBuild();
     }
-    m_PaintManager.AttachDialog(std::move(root));
     m_PaintManager.AddNotifier(this);
     IWindowSystem* system = GetWindowSystem();
     if (m_PaintManager.IsLayered()) {
@@ -156,9 +155,8 @@ LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
 LRESULT WindowImplBase::OnSize(UINT /*uMsg*/, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     const SIZE client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (wParam != SIZE_MINIMIZED) {
-        m_PaintManager.SetClientSize(client);
         // The layout pass runs here rather than inside a paint: it may create browser windows.
-        m_PaintManager.UpdateLayout();
+        LayOut(m_PaintManager, client);
         const SIZE corner = m_PaintManager.GetRoundCorner();
         if (corner.cx != 0 || corner.cy != 0) {
             GetWindowSystem()->SetRegion(

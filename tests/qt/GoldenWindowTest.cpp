@@ -1,5 +1,6 @@
 // The three shipped windows rendered and compared with committed pictures. Run with
 // MICROCLIENT_UPDATE_GOLDENS=1 to write new pictures; a mismatch writes a diff picture beside.
+#include "kit/builder/WindowLayout.h"
 #include "kit/zip/ZipArchive.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "resources/packer/SkinFolder.h"
@@ -64,8 +65,9 @@ std::vector<std::uint8_t> GoldenWindowTest::s_skin;
 TEST_P(GoldenWindowTest, LooksAsCommitted) {
     const Golden& golden = GetParam();
     kit::CPaintManagerUI manager;
-    std::string error;
-    ASSERT_TRUE(BuildInto(manager, ReadSkinFile(golden.layout), error)) << error;
+    kit::CDialogBuilder builder;
+    ASSERT_TRUE(kit::LoadLayout(manager, ReadSkinFile(golden.layout), builder))
+        << builder.GetLastError();
     const QImage image =
         RenderWindow(manager, golden.cx, golden.cy).convertToFormat(QImage::Format_ARGB32);
     const QString path = QString::fromStdString(kGoldenDir + golden.picture);

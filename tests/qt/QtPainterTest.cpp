@@ -1,3 +1,4 @@
+#include "kit/builder/WindowLayout.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "support/Installed.h"
 #include "support/RecordingPainter.h"
@@ -42,8 +43,8 @@ std::vector<std::uint8_t> Png(const QImage& image) {
 class QtPainterTest : public testing::Test {
 protected:
     void Build(std::string_view xml) {
-        std::string error;
-        ASSERT_TRUE(BuildInto(manager, Bytes(xml), error)) << error;
+        kit::CDialogBuilder builder;
+        ASSERT_TRUE(kit::LoadLayout(manager, Bytes(xml), builder)) << builder.GetLastError();
     }
 
     Installed<qtplatform::QtPictureDecoder> decoder;

@@ -1,4 +1,4 @@
-#include "kit/builder/CDialogBuilder.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "support/RecordingBrowserHost.h"
@@ -14,9 +14,7 @@ class BrowserControlTest : public testing::Test {
 protected:
     kit::CWebBrowserUI* Load(std::string_view xml) {
         kit::CDialogBuilder builder;
-        auto root = builder.Create(Bytes(xml), &manager);
-        EXPECT_TRUE(root) << builder.GetLastError();
-        manager.AttachDialog(std::move(root));
+        EXPECT_TRUE(kit::LoadLayout(manager, Bytes(xml), builder)) << builder.GetLastError();
         return dynamic_cast<kit::CWebBrowserUI*>(manager.FindControl(u"WebBrowser"));
     }
 
@@ -58,9 +56,7 @@ TEST_F(BrowserControlTest, WithoutAHomePageOrAutomaticNavigationNothingIsOpened)
         host.log.calls.clear();
         kit::CPaintManagerUI window;
         kit::CDialogBuilder builder;
-        window.AttachDialog(builder.Create(Bytes(xml), &window));
-        window.SetClientSize({10, 10});
-        window.UpdateLayout();
+        kit::LoadLayout(window, Bytes(xml), {10, 10}, builder);
         for (const auto& call : host.log.calls) {
             EXPECT_FALSE(call.starts_with("navigate")) << xml << ": " << call;
         }

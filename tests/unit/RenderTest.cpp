@@ -1,4 +1,4 @@
-#include "kit/builder/CDialogBuilder.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/image/PictureLoader.h"
 #include "kit/platform/PictureDecoder.h"
@@ -38,10 +38,8 @@ class RenderTest : public testing::Test {
 protected:
     void Load(std::string_view xml, int cx, int cy) {
         kit::CDialogBuilder builder;
-        auto root = builder.Create(Bytes(xml), &manager);
-        ASSERT_TRUE(root) << builder.GetLastError();
-        manager.AttachDialog(std::move(root));
-        manager.SetClientSize({cx, cy});
+        ASSERT_TRUE(kit::LoadLayout(manager, Bytes(xml), {cx, cy}, builder))
+            << builder.GetLastError();
     }
 
     std::vector<DrawnImage> PaintAll() {
@@ -168,9 +166,8 @@ TEST_F(RenderTest, ArchiveMembersComeBeforeLooseFiles) {
 
     kit::CPaintManagerUI other;
     kit::CDialogBuilder builder;
-    other.AttachDialog(
-        builder.Create(Bytes("<Window><Container bkimage=\"" + name + "\"/></Window>"), &other));
-    other.SetClientSize({4, 4});
+    kit::LoadLayout(other, Bytes("<Window><Container bkimage=\"" + name + "\"/></Window>"), {4, 4},
+                    builder);
     RecordingPainter painter;
     other.Paint(painter, {0, 0, 4, 4});
     std::remove(name.c_str());

@@ -1,5 +1,6 @@
 #include "tools/pack/SkinSession.h"
 
+#include "kit/builder/WindowLayout.h"
 #include "resources/packer/SkinFolder.h"
 #include "tools/pack/FileIo.h"
 
@@ -56,13 +57,10 @@ bool SkinSession::BuildWindow(const std::string& layout, kit::CPaintManagerUI& m
         error = m_path + ": layout " + layout + ": " + why;
         return false;
     }
-    auto root = builder.Create(*xml, &manager);
-    if (!root) {
-        error = m_path + "/" + layout + ":" + std::to_string(builder.GetLastErrorLine()) + ": " +
-                builder.GetLastError();
+    if (!kit::LoadLayout(manager, *xml, builder)) {
+        error = kit::DescribeLayoutError(m_path + "/" + layout, builder);
         return false;
     }
-    manager.AttachDialog(std::move(root));
     return true;
 }
 
