@@ -5,6 +5,7 @@
 #include "kit/window/HitTest.h"
 #include "kit/zip/ZipArchive.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace kit {
@@ -77,7 +78,7 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-bool WindowImplBase::LoadResourceArchive() {
+bool WindowImplBase::LoadResourceArchive(std::string& error) {
     if (CPaintManagerUI::GetResourceZip() != nullptr) {
         return true;
     }
@@ -90,11 +91,20 @@ bool WindowImplBase::LoadResourceArchive() {
         return false;
     }
     // An archive that does not open leaves the layout unreadable, which is reported below.
-    CPaintManagerUI::SetResourceZip(*bytes);
+    CPaintManagerUI::SetResourceZip(*bytes, error);
     return true;
 }
 
-void WindowImplBase::FailToBuild() {
+void WindowImplBase::FailToBuild(const std::string& why) {
+    // The box says only that the skin failed; the reason goes to standard error on one line.
+    std::string line = why;
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = ' ';
+        }
+    }
+    std::fprintf(stderr, "microclient: %s\n", line.c_str());
+    std::fflush(stderr);
     MessageBoxW(nullptr, CDuiString(u"加载资源文件失败"), CDuiString(u"Duilib"),
                 MB_OK | MB_ICONERROR);
     std::_Exit(1);
@@ -111,20 +121,23 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
         }
     });
 
-    if (GetResourceType() != UILIB_ZIPRESOURCE || !LoadResourceArchive()) {
+    std::string error;
+    if (GetResourceType() != UILIB_ZIPRESOURCE || !LoadResourceArchive(error)) {
         // Without the archive there is nothing to build: the window stays empty, unreported.
         return 0;
     }
     const ZipArchive* archive = CPaintManagerUI::GetResourceZip();
-    std::string error;
-    const auto xml =
-        archive != nullptr ? archive->Read(GetSkinFile().ToUtf8(), error) : std::nullopt;
+    if (archive == nullptr) {
+        FailToBuild(error);
+    }
+    const std::string file = GetSkinFile().ToUtf8();
+    const auto xml = archive->Read(file, error);
     if (!xml) {
-        FailToBuild();
+        FailToBuild(error);
     }
     CDialogBuilder builder;
     if (!LoadLayout(m_PaintManager, *xml, builder, this)) {
-        FailToBuild();
+        FailToBuild(DescribeLayoutError(file, builder));
     }
     m_PaintManager.AddNotifier(this);
     IWindowSystem* system = GetWindowSystem();

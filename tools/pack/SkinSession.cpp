@@ -39,10 +39,8 @@ bool SkinSession::Open(const std::string& path, std::string& error) {
         }
         m_bytes = std::move(*bytes);
     }
-    if (!kit::CPaintManagerUI::SetResourceZip(m_bytes)) {
-        kit::ZipArchive probe;
-        std::string why;
-        probe.Open(m_bytes, why);
+    std::string why;
+    if (!kit::CPaintManagerUI::SetResourceZip(m_bytes, why)) {
         error = path + ": not a skin folder or zip archive: " + why;
         return false;
     }
