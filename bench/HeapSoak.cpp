@@ -19,6 +19,7 @@
 #include "platform/qt/QtPictureDecoder.h"
 #include "play/CMircroClientPlayFrame.h"
 #include "support/InMemoryClient.h"
+#include "support/Installed.h"
 #include "support/RecordingBrowserHost.h"
 #include "support/TrailedModule.h"
 
@@ -38,7 +39,6 @@ using kit::CDuiString;
 
 namespace {
 
-// Browsers that keep nothing: only the page's title, which the soak changes.
 std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
@@ -84,16 +84,16 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, qtArgv);
 
     const PackedSkin& skin = ShippedSkin();
-    if (!kit::CPaintManagerUI::SetResourceZip(skin.archive)) {
+    std::string why;
+    if (!kit::CPaintManagerUI::SetResourceZip(skin.archive, why)) {
         std::fprintf(stderr, "bench-heap-soak: cannot open the skin: %s\n",
-                     skin.error.empty() ? "not a skin archive" : skin.error.c_str());
+                     skin.error.empty() ? why.c_str() : skin.error.c_str());
         return 1;
     }
     kit::CPaintManagerUI::SetInstance(&ShippedResources());
     GetClientConfig()->playGamekeyWord = CDuiString(u"client=1");
 
-    qtplatform::QtPictureDecoder decoder;
-    kit::SetPictureDecoder(&decoder);
+    Installed<qtplatform::QtPictureDecoder> decoder;
     // Run as a shipped build, whose trailer names the login page.
     const TrailedModule executable(kShippedTrailer);
     // Its browsers only play the page's part: nothing they are told is kept.
@@ -161,10 +161,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    kit::CPaintManagerUI& manager = play->GetPaintManager();
     const auto click = [&](const char16_t* control) {
-        kit::TNotifyUI msg{CDuiString(u"click"), manager.FindControl(control), {}};
-        play->Notify(msg);
+        if (!ClickControl(*play, control)) {
+            std::fprintf(stderr, "bench-heap-soak: the play window's %s could not be clicked\n",
+                         CDuiString(control).ToUtf8().c_str());
+            std::exit(1);
+        }
         windows.Pump();
         paint();
     };
@@ -201,6 +203,5 @@ int main(int argc, char** argv) {
 
     kit::CPaintManagerUI::ReleaseResourceZip();
     kit::CPaintManagerUI::SetInstance(nullptr);
-    kit::SetPictureDecoder(nullptr);
     return 0;
 }

@@ -1,12 +1,12 @@
 // What it costs to open the skin, build and lay out each window, and paint the login window's
 // first frame (decoding loginBg.png included) and a maximised play window.
-#include "kit/builder/CDialogBuilder.h"
-#include "kit/core/CPaintManagerUI.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/image/PixelBuffer.h"
 #include "kit/zip/ZipArchive.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "resources/packer/SkinFolder.h"
+#include "support/Installed.h"
 
 #include <QGuiApplication>
 
@@ -50,7 +50,7 @@ void BuildLayout(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         kit::CPaintManagerUI manager;
         kit::CDialogBuilder builder;
-        manager.AttachDialog(builder.Create(xml, &manager));
+        kit::LoadLayout(manager, xml, builder);
         benchmark::DoNotOptimize(manager.GetRoot());
     }
 }
@@ -61,8 +61,7 @@ BENCHMARK_CAPTURE(BuildLayout, playGameWindow, "playGameWindow.xml");
 void LayoutPass(benchmark::State& state) {
     kit::CPaintManagerUI manager;
     kit::CDialogBuilder builder;
-    manager.AttachDialog(builder.Create(Layout("playGameWindow.xml"), &manager));
-    manager.SetClientSize({1920, 1050});
+    kit::LoadLayout(manager, Layout("playGameWindow.xml"), {1920, 1050}, builder);
     for (auto _ : state) {
         manager.NeedUpdate();
         manager.UpdateLayout();
@@ -94,15 +93,13 @@ BENCHMARK(InflateLoginBackground)->Unit(benchmark::kMillisecond);
 
 // A window's first frame: build, decode its pictures, paint into a fresh image.
 void FirstFrame(benchmark::State& state, const char* name, int cx, int cy) {
-    qtplatform::QtPictureDecoder decoder;
-    kit::SetPictureDecoder(&decoder);
+    Installed<qtplatform::QtPictureDecoder> decoder;
     kit::CPaintManagerUI::SetResourceZip(Skin());
     const auto xml = Layout(name);
     for (auto _ : state) {
         kit::CPaintManagerUI manager;
         kit::CDialogBuilder builder;
-        manager.AttachDialog(builder.Create(xml, &manager));
-        manager.SetClientSize({cx, cy});
+        kit::LoadLayout(manager, xml, {cx, cy}, builder);
         // The frame lives in the same kind of memory a window's frame does.
         kit::PixelVector frame(static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy));
         QImage image(reinterpret_cast<uchar*>(frame.data()), cx, cy, cx * 4,
@@ -112,7 +109,6 @@ void FirstFrame(benchmark::State& state, const char* name, int cx, int cy) {
         benchmark::DoNotOptimize(image.constBits());
     }
     kit::CPaintManagerUI::ReleaseResourceZip();
-    kit::SetPictureDecoder(nullptr);
 }
 BENCHMARK_CAPTURE(FirstFrame, login_997x595, "login.xml", 997, 595)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstFrame, play_1920x1050, "playGameWindow.xml", 1920, 1050)
@@ -120,13 +116,11 @@ BENCHMARK_CAPTURE(FirstFrame, play_1920x1050, "playGameWindow.xml", 1920, 1050)
 
 // Later frames reuse the decoded pictures.
 void Repaint(benchmark::State& state, const char* name, int cx, int cy) {
-    qtplatform::QtPictureDecoder decoder;
-    kit::SetPictureDecoder(&decoder);
+    Installed<qtplatform::QtPictureDecoder> decoder;
     kit::CPaintManagerUI::SetResourceZip(Skin());
     kit::CPaintManagerUI manager;
     kit::CDialogBuilder builder;
-    manager.AttachDialog(builder.Create(Layout(name), &manager));
-    manager.SetClientSize({cx, cy});
+    kit::LoadLayout(manager, Layout(name), {cx, cy}, builder);
     QImage image(cx, cy, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::transparent);
@@ -135,7 +129,6 @@ void Repaint(benchmark::State& state, const char* name, int cx, int cy) {
         benchmark::DoNotOptimize(image.constBits());
     }
     kit::CPaintManagerUI::ReleaseResourceZip();
-    kit::SetPictureDecoder(nullptr);
 }
 BENCHMARK_CAPTURE(Repaint, login_997x595, "login.xml", 997, 595)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Repaint, play_1920x1050, "playGameWindow.xml", 1920, 1050)

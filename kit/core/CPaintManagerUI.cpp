@@ -43,15 +43,19 @@ HINSTANCE CPaintManagerUI::GetResourceDll() {
     return g_resourceDll != nullptr ? g_resourceDll : g_instance;
 }
 
-bool CPaintManagerUI::SetResourceZip(std::span<const std::uint8_t> bytes) {
+bool CPaintManagerUI::SetResourceZip(std::span<const std::uint8_t> bytes, std::string& error) {
     auto archive = std::make_unique<ZipArchive>();
-    std::string error;
     if (!archive->Open(bytes, error)) {
         g_resourceZip.reset();
         return false;
     }
     g_resourceZip = std::move(archive);
     return true;
+}
+
+bool CPaintManagerUI::SetResourceZip(std::span<const std::uint8_t> bytes) {
+    std::string ignored;
+    return SetResourceZip(bytes, ignored);
 }
 
 const ZipArchive* CPaintManagerUI::GetResourceZip() {

@@ -31,7 +31,9 @@ public:
     static HINSTANCE GetInstance();
     static void SetResourceDll(HINSTANCE instance);
     static HINSTANCE GetResourceDll();
-    // Opens bytes that stay alive for the rest of the process as the skin archive.
+    // Opens bytes that stay alive for the rest of the process as the skin archive; false, with the
+    // zip reader's reason in error, when they are not one (and then there is no skin archive).
+    static bool SetResourceZip(std::span<const std::uint8_t> bytes, std::string& error);
     static bool SetResourceZip(std::span<const std::uint8_t> bytes);
     static const ZipArchive* GetResourceZip();
     static void ReleaseResourceZip();

@@ -1,9 +1,11 @@
 #include "kit/window/WindowImplBase.h"
 
+#include "kit/builder/WindowLayout.h"
 #include "kit/platform/Dialogs.h"
 #include "kit/window/HitTest.h"
 #include "kit/zip/ZipArchive.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace kit {
@@ -76,7 +78,7 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-bool WindowImplBase::LoadResourceArchive() {
+bool WindowImplBase::LoadResourceArchive(std::string& error) {
     if (CPaintManagerUI::GetResourceZip() != nullptr) {
         return true;
     }
@@ -89,11 +91,20 @@ bool WindowImplBase::LoadResourceArchive() {
         return false;
     }
     // An archive that does not open leaves the layout unreadable, which is reported below.
-    CPaintManagerUI::SetResourceZip(*bytes);
+    CPaintManagerUI::SetResourceZip(*bytes, error);
     return true;
 }
 
-void WindowImplBase::FailToBuild() {
+void WindowImplBase::FailToBuild(const std::string& why) {
+    // The box says only that the skin failed; the reason goes to standard error on one line.
+    std::string line = why;
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = ' ';
+        }
+    }
+    std::fprintf(stderr, "microclient: %s\n", line.c_str());
+    std::fflush(stderr);
     MessageBoxW(nullptr, CDuiString(u"加载资源文件失败"), CDuiString(u"Duilib"),
                 MB_OK | MB_ICONERROR);
     std::_Exit(1);
@@ -110,23 +121,24 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
         }
     });
 
-    if (GetResourceType() != UILIB_ZIPRESOURCE || !LoadResourceArchive()) {
+    std::string error;
+    if (GetResourceType() != UILIB_ZIPRESOURCE || !LoadResourceArchive(error)) {
         // Without the archive there is nothing to build: the window stays empty, unreported.
         return 0;
     }
     const ZipArchive* archive = CPaintManagerUI::GetResourceZip();
-    std::string error;
-    const auto xml =
-        archive != nullptr ? archive->Read(GetSkinFile().ToUtf8(), error) : std::nullopt;
+    if (archive == nullptr) {
+        FailToBuild(error);
+    }
+    const std::string file = GetSkinFile().ToUtf8();
+    const auto xml = archive->Read(file, error);
     if (!xml) {
-        FailToBuild();
+        FailToBuild(error);
     }
     CDialogBuilder builder;
-    std::unique_ptr<CControlUI> root = builder.Create(*xml, &m_PaintManager, this);
-    if (!root) {
-        FailToBuild();
+    if (!LoadLayout(m_PaintManager, *xml, builder, this)) {
+        FailToBuild(DescribeLayoutError(file, builder));
     }
-    m_PaintManager.AttachDialog(std::move(root));
     m_PaintManager.AddNotifier(this);
     IWindowSystem* system = GetWindowSystem();
     if (m_PaintManager.IsLayered()) {
@@ -156,9 +168,8 @@ LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
 LRESULT WindowImplBase::OnSize(UINT /*uMsg*/, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     const SIZE client{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (wParam != SIZE_MINIMIZED) {
-        m_PaintManager.SetClientSize(client);
         // The layout pass runs here rather than inside a paint: it may create browser windows.
-        m_PaintManager.UpdateLayout();
+        LayOut(m_PaintManager, client);
         const SIZE corner = m_PaintManager.GetRoundCorner();
         if (corner.cx != 0 || corner.cy != 0) {
             GetWindowSystem()->SetRegion(

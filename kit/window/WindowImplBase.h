@@ -7,6 +7,8 @@
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/window/CWindowWnd.h"
 
+#include <string>
+
 namespace kit {
 
 using BOOL = int;
@@ -56,9 +58,11 @@ protected:
     CPaintManagerUI m_PaintManager;
 
 private:
-    // Finds the skin archive once per process; false when the executable carries none.
-    bool LoadResourceArchive();
-    [[noreturn]] void FailToBuild();
+    // Finds the skin archive once per process; false when the executable carries none. An archive
+    // that does not open leaves none, with the reason in error.
+    bool LoadResourceArchive(std::string& error);
+    // Writes why to standard error, one line, shows the fixed message box and ends the process.
+    [[noreturn]] void FailToBuild(const std::string& why);
 };
 
 } // namespace kit

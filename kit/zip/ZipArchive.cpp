@@ -1,5 +1,7 @@
 #include "kit/zip/ZipArchive.h"
 
+#include "kit/zip/ZipFormat.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,20 +10,10 @@
 
 namespace kit {
 
+using namespace zip; // the format's signatures, sizes and field offsets
+
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::uint32_t kDirectoryEntrySignature = 0x02014b50;
-constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kDirectoryEntrySize = 46;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::size_t kZip64LocatorSize = 20;
-constexpr std::size_t kMaxCommentSize = 0xffff;
-constexpr std::uint16_t kFlagEncrypted = 0x0001;
-constexpr std::uint16_t kMethodStored = 0;
-constexpr std::uint16_t kMethodDeflated = 8;
 // The best deflate can do is 258 bytes from two bits; a member claiming more is lying, and
 // refusing it early keeps a tiny archive from making us allocate the full member limit.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
@@ -37,18 +29,6 @@ std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
            static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 
-std::string FoldName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        } else if (c == '\\') {
-            c = '/';
-        }
-    }
-    return folded;
-}
-
 // The end record whose comment reaches exactly to the end of the bytes; failing that, the last
 // one whose comment fits, for archives followed by padding. A comment can hold a fake record.
 std::optional<std::size_t> FindEndRecord(std::span<const std::uint8_t> bytes) {
@@ -62,7 +42,7 @@ std::optional<std::size_t> FindEndRecord(std::span<const std::uint8_t> bytes) {
         if (ReadU32(bytes, pos) != kEndRecordSignature) {
             continue;
         }
-        const std::size_t comment = ReadU16(bytes, pos + 20);
+        const std::size_t comment = ReadU16(bytes, pos + end_record::kCommentSize);
         if (comment == last - pos) {
             return pos;
         }
@@ -158,17 +138,17 @@ bool ZipArchive::ReadDirectory(std::string& error) {
         return fail("archive: end of central directory not found");
     }
     const std::size_t end = *endRecord;
-    const std::uint16_t disk = ReadU16(m_bytes, end + 4);
-    const std::uint16_t directoryDisk = ReadU16(m_bytes, end + 6);
-    const std::uint16_t entriesOnDisk = ReadU16(m_bytes, end + 8);
-    const std::uint16_t entries = ReadU16(m_bytes, end + 10);
-    const std::uint32_t directorySize = ReadU32(m_bytes, end + 12);
-    const std::uint32_t directoryOffset = ReadU32(m_bytes, end + 16);
+    const std::uint16_t disk = ReadU16(m_bytes, end + end_record::kDisk);
+    const std::uint16_t directoryDisk = ReadU16(m_bytes, end + end_record::kDirectoryDisk);
+    const std::uint16_t entriesOnDisk = ReadU16(m_bytes, end + end_record::kEntriesOnDisk);
+    const std::uint16_t entries = ReadU16(m_bytes, end + end_record::kEntries);
+    const std::uint32_t directorySize = ReadU32(m_bytes, end + end_record::kDirectorySize);
+    const std::uint32_t directoryOffset = ReadU32(m_bytes, end + end_record::kDirectoryOffset);
     const bool hasZip64Locator =
         end >= kZip64LocatorSize &&
         ReadU32(m_bytes, end - kZip64LocatorSize) == kZip64LocatorSignature;
-    if (hasZip64Locator || entries == 0xffff || directorySize == 0xffffffff ||
-        directoryOffset == 0xffffffff) {
+    if (hasZip64Locator || entries == kZip64Count || directorySize == kZip64Value ||
+        directoryOffset == kZip64Value) {
         return fail("archive: zip64 archives are not supported");
     }
     if (disk != 0 || directoryDisk != 0 || entriesOnDisk != entries) {
@@ -191,23 +171,24 @@ bool ZipArchive::ReadDirectory(std::string& error) {
             return fail(where + " is corrupt");
         }
         Location location;
-        location.flags = ReadU16(m_bytes, pos + 8);
-        location.method = ReadU16(m_bytes, pos + 10);
-        location.crc = ReadU32(m_bytes, pos + 16);
-        location.localHeaderOffset = ReadU32(m_bytes, pos + 42);
+        location.flags = ReadU16(m_bytes, pos + entry::kFlags);
+        location.method = ReadU16(m_bytes, pos + entry::kMethod);
+        location.crc = ReadU32(m_bytes, pos + entry::kCrc);
+        location.localHeaderOffset = ReadU32(m_bytes, pos + entry::kLocalHeaderOffset);
         ZipMember member;
-        member.compressedSize = ReadU32(m_bytes, pos + 20);
-        member.uncompressedSize = ReadU32(m_bytes, pos + 24);
-        const std::size_t nameSize = ReadU16(m_bytes, pos + 28);
-        const std::size_t entrySize = kDirectoryEntrySize + nameSize + ReadU16(m_bytes, pos + 30) +
-                                      ReadU16(m_bytes, pos + 32);
+        member.compressedSize = ReadU32(m_bytes, pos + entry::kCompressedSize);
+        member.uncompressedSize = ReadU32(m_bytes, pos + entry::kUncompressedSize);
+        const std::size_t nameSize = ReadU16(m_bytes, pos + entry::kNameSize);
+        const std::size_t entrySize = kDirectoryEntrySize + nameSize +
+                                      ReadU16(m_bytes, pos + entry::kExtraSize) +
+                                      ReadU16(m_bytes, pos + entry::kCommentSize);
         if (entrySize > directoryEnd - pos) {
             return fail(where + " runs past the central directory");
         }
-        const auto* name = m_bytes.data() + pos + kDirectoryEntrySize;
+        const auto* name = m_bytes.data() + pos + entry::kName;
         member.name.assign(reinterpret_cast<const char*>(name), nameSize);
-        if (member.compressedSize == 0xffffffff || member.uncompressedSize == 0xffffffff ||
-            location.localHeaderOffset == 0xffffffff) {
+        if (member.compressedSize == kZip64Value || member.uncompressedSize == kZip64Value ||
+            location.localHeaderOffset == kZip64Value) {
             return fail("archive: member " + member.name + " needs zip64, which is not supported");
         }
         pos += entrySize;
@@ -247,16 +228,16 @@ std::optional<std::span<const std::uint8_t>> ZipArchive::MemberData(std::size_t 
         error = member.name + ": no local header" + at;
         return std::nullopt;
     }
-    const std::size_t nameSize = ReadU16(m_bytes, offset + 26);
-    const std::size_t extraSize = ReadU16(m_bytes, offset + 28);
+    const std::size_t nameSize = ReadU16(m_bytes, offset + local::kNameSize);
+    const std::size_t extraSize = ReadU16(m_bytes, offset + local::kExtraSize);
     const std::size_t start = offset + kLocalHeaderSize + nameSize + extraSize;
     if (start > m_directoryOffset || member.compressedSize > m_directoryOffset - start) {
         error = member.name + ": data of the local header" + at + " (" +
                 std::to_string(member.compressedSize) + " bytes) runs past the archive's data";
         return std::nullopt;
     }
-    if (nameSize != member.name.size() || std::memcmp(m_bytes.data() + offset + kLocalHeaderSize,
-                                                      member.name.data(), nameSize) != 0) {
+    if (nameSize != member.name.size() ||
+        std::memcmp(m_bytes.data() + offset + local::kName, member.name.data(), nameSize) != 0) {
         error = member.name + ": local header" + at + " names a different member";
         return std::nullopt;
     }

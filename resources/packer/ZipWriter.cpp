@@ -1,25 +1,23 @@
 #include "resources/packer/ZipWriter.h"
 
+#include "kit/zip/ZipFormat.h"
+
 #include <algorithm>
 #include <map>
 
 #define ZLIB_CONST
 #include <zlib.h>
 
+using namespace kit::zip; // the format's signatures, versions and flags, as the reader reads them
+
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr std::uint32_t kDirectoryEntrySignature = 0x02014b50;
-constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
-constexpr std::uint16_t kVersionStored = 10;
-constexpr std::uint16_t kVersionDeflated = 20;
-constexpr std::uint16_t kFlagUtf8Name = 0x0800;
 // 1980-01-01 00:00, the earliest DOS date: the archive does not depend on when it was built.
 constexpr std::uint16_t kDosTime = 0;
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 // Larger sizes, offsets and counts need zip64, which the reader refuses.
-constexpr std::uint64_t kMaxField = 0xfffffffe;
-constexpr std::size_t kMaxMembers = 0xfffe;
+constexpr std::uint64_t kMaxField = kZip64Value - 1;
+constexpr std::size_t kMaxMembers = kZip64Count - 1;
 constexpr std::size_t kMaxNameSize = 0xffff;
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
@@ -30,18 +28,6 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     PutU16(out, static_cast<std::uint16_t>(value));
     PutU16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
-std::string FoldCase(const std::string& name) {
-    std::string folded = name;
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        } else if (c == '\\') {
-            c = '/';
-        }
-    }
-    return folded;
 }
 
 bool IsAscii(const std::string& name) {
@@ -94,7 +80,7 @@ std::optional<std::vector<std::uint8_t>> ZipWriter::Write(std::string& error) co
             error = "archive: member name '" + name + "' is empty or too long";
             return std::nullopt;
         }
-        const auto [other, added] = folded.emplace(FoldCase(name), &name);
+        const auto [other, added] = folded.emplace(FoldName(name), &name);
         if (!added) {
             error = name + ": same name as " + *other->second + " without regard to case";
             return std::nullopt;

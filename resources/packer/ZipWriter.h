@@ -2,14 +2,16 @@
 // The same members give the same bytes: a fixed date and time, members sorted by name.
 #pragma once
 
+#include "kit/zip/ZipFormat.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 enum class ZipMethod : std::uint16_t {
-    Stored = 0,
-    Deflated = 8,
+    Stored = kit::zip::kMethodStored,
+    Deflated = kit::zip::kMethodDeflated,
 };
 
 class ZipWriter {

@@ -162,6 +162,8 @@ class LoginWindow(desktop.DesktopTestCase):
         subprocess.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
         key("Return")
         self.assertEqual(app.wait(10), 1)
+        self.assertIn("microclient: login.xml:3: value of attribute 'name' is not in double quotes\n",
+                      app.stderr())
 
 
 class WithoutWindowManager(unittest.TestCase):

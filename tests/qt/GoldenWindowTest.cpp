@@ -1,8 +1,10 @@
 // The three shipped windows rendered and compared with committed pictures. Run with
 // MICROCLIENT_UPDATE_GOLDENS=1 to write new pictures; a mismatch writes a diff picture beside.
+#include "kit/builder/WindowLayout.h"
 #include "kit/zip/ZipArchive.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "resources/packer/SkinFolder.h"
+#include "support/Installed.h"
 #include "support/SkinFiles.h"
 #include "tests/qt/Rendering.h"
 
@@ -51,11 +53,9 @@ protected:
         ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(s_skin));
     }
     static void TearDownTestSuite() { kit::CPaintManagerUI::ReleaseResourceZip(); }
-    void SetUp() override { kit::SetPictureDecoder(&m_decoder); }
-    void TearDown() override { kit::SetPictureDecoder(nullptr); }
 
     static std::vector<std::uint8_t> s_skin;
-    qtplatform::QtPictureDecoder m_decoder;
+    Installed<qtplatform::QtPictureDecoder> m_decoder;
 };
 
 std::vector<std::uint8_t> GoldenWindowTest::s_skin;
@@ -65,8 +65,9 @@ std::vector<std::uint8_t> GoldenWindowTest::s_skin;
 TEST_P(GoldenWindowTest, LooksAsCommitted) {
     const Golden& golden = GetParam();
     kit::CPaintManagerUI manager;
-    std::string error;
-    ASSERT_TRUE(BuildInto(manager, ReadSkinFile(golden.layout), error)) << error;
+    kit::CDialogBuilder builder;
+    ASSERT_TRUE(kit::LoadLayout(manager, ReadSkinFile(golden.layout), builder))
+        << builder.GetLastError();
     const QImage image =
         RenderWindow(manager, golden.cx, golden.cy).convertToFormat(QImage::Format_ARGB32);
     const QString path = QString::fromStdString(kGoldenDir + golden.picture);

@@ -1,4 +1,6 @@
+#include "kit/builder/WindowLayout.h"
 #include "platform/qt/QtPictureDecoder.h"
+#include "support/Installed.h"
 #include "support/RecordingPainter.h"
 #include "support/SkinFiles.h"
 #include "tests/qt/Rendering.h"
@@ -40,15 +42,12 @@ std::vector<std::uint8_t> Png(const QImage& image) {
 
 class QtPainterTest : public testing::Test {
 protected:
-    void SetUp() override { kit::SetPictureDecoder(&decoder); }
-    void TearDown() override { kit::SetPictureDecoder(nullptr); }
-
     void Build(std::string_view xml) {
-        std::string error;
-        ASSERT_TRUE(BuildInto(manager, Bytes(xml), error)) << error;
+        kit::CDialogBuilder builder;
+        ASSERT_TRUE(kit::LoadLayout(manager, Bytes(xml), builder)) << builder.GetLastError();
     }
 
-    qtplatform::QtPictureDecoder decoder;
+    Installed<qtplatform::QtPictureDecoder> decoder;
     kit::CPaintManagerUI manager;
 };
 
@@ -78,7 +77,7 @@ TEST_F(QtPainterTest, SourcePicksOneFrameOfASheetWithoutItsNeighbours) {
     sheet.fill(0xFF102030);
     QPainter(&sheet).fillRect(27, 0, 27, 27, QColor(0xFF405060));
     QPainter(&sheet).fillRect(54, 0, 27, 27, QColor(0xFF708090));
-    auto decoded = decoder.Decode(Png(sheet));
+    auto decoded = decoder->Decode(Png(sheet));
     ASSERT_TRUE(decoded);
     manager.AddImage(kit::CDuiString(u"sheet.png"), std::move(*decoded));
     Build(R"(<Window><HorizontalLayout>

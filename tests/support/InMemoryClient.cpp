@@ -1,6 +1,7 @@
 #include "support/InMemoryClient.h"
 
 #include "app/BuildSettings.h"
+#include "kit/window/HitTest.h"
 #include "login/CMircroClientWebFrame.h"
 #include "resources/packer/SkinFolder.h"
 #include "support/RecordingBrowserHost.h"
@@ -51,4 +52,28 @@ const kit::ResourceModule& ShippedResources() {
 
 bool NavigateFrame(CMircroClientWebFrame& frame, std::u16string_view address) {
     return !RecordedBrowser(frame.GetPaintManager()).RequestNavigation(address);
+}
+
+bool ClickControl(kit::WindowImplBase& window, std::u16string_view name) {
+    kit::CPaintManagerUI& manager = window.GetPaintManager();
+    manager.UpdateLayout();
+    kit::CControlUI* control = manager.FindControl(name);
+    if (control == nullptr || !control->IsVisible()) {
+        return false;
+    }
+    const kit::RECT& rc = control->GetPos();
+    const kit::POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    if (manager.FindControl(centre) != control) {
+        return false;
+    }
+    const kit::RECT frame = kit::GetWindowSystem()->GetWindowRect(window.GetHWND());
+    const kit::LPARAM screen = kit::MAKELPARAM(frame.left + centre.x, frame.top + centre.y);
+    const kit::LPARAM client = kit::MAKELPARAM(centre.x, centre.y);
+    window.SendMessage(kit::WM_MOUSEMOVE, 0, client);
+    if (window.SendMessage(kit::WM_NCHITTEST, 0, screen) != kit::HTCLIENT) {
+        return false;
+    }
+    window.SendMessage(kit::WM_LBUTTONDOWN, 0, client);
+    window.SendMessage(kit::WM_LBUTTONUP, 0, client);
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kit/resource/ResourceModule.h"
+#include "kit/window/WindowImplBase.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 #include <cstdint>
@@ -33,3 +34,10 @@ template <typename T> T* WindowObject(const headless::HeadlessWindowSystem& wind
 // The web frame's page heads for address, as its browser reports it; true when the frame cancels
 // it. The frame's browser must be a recording one.
 bool NavigateFrame(CMircroClientWebFrame& frame, std::u16string_view address);
+
+// Clicks the named control at its centre through the window's messages, as the platform passes a
+// person's click on: the pointer moves there, the press is hit-tested (a press on the caption or an
+// edge would move or size the window instead), and the button goes down and up at that point.
+// False, with nothing pressed, when no visible control of that name is the one found at its centre
+// or the point is not in the client area.
+bool ClickControl(kit::WindowImplBase& window, std::u16string_view name);

@@ -73,8 +73,9 @@ public:
         kit::IBrowserEvents& m_events;
     };
 
-    RecordingBrowserHost() { kit::SetBrowserHost(this); }
-    ~RecordingBrowserHost() override { kit::SetBrowserHost(nullptr); }
+    // Installs itself as the kit's browser host; the previous one comes back on destruction.
+    RecordingBrowserHost() : m_previous(kit::GetBrowserHost()) { kit::SetBrowserHost(this); }
+    ~RecordingBrowserHost() override { kit::SetBrowserHost(m_previous); }
     RecordingBrowserHost(const RecordingBrowserHost&) = delete;
     RecordingBrowserHost& operator=(const RecordingBrowserHost&) = delete;
 
@@ -91,6 +92,9 @@ public:
     Log log;
     int attempts = 0;
     bool refuse = false;
+
+private:
+    kit::IBrowserHost* m_previous;
 };
 
 // The recording browser of the window's browser control; throws when it has none, since a test

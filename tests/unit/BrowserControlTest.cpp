@@ -1,7 +1,8 @@
-#include "kit/builder/CDialogBuilder.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/Shell.h"
+#include "support/Installed.h"
 #include "support/RecordingBrowserHost.h"
 #include "support/SkinFiles.h"
 
@@ -15,9 +16,7 @@ class BrowserControlTest : public testing::Test {
 protected:
     kit::CWebBrowserUI* Load(std::string_view xml) {
         kit::CDialogBuilder builder;
-        auto root = builder.Create(Bytes(xml), &manager);
-        EXPECT_TRUE(root) << builder.GetLastError();
-        manager.AttachDialog(std::move(root));
+        EXPECT_TRUE(kit::LoadLayout(manager, Bytes(xml), builder)) << builder.GetLastError();
         return dynamic_cast<kit::CWebBrowserUI*>(manager.FindControl(u"WebBrowser"));
     }
 
@@ -59,9 +58,7 @@ TEST_F(BrowserControlTest, WithoutAHomePageOrAutomaticNavigationNothingIsOpened)
         host.log.calls.clear();
         kit::CPaintManagerUI window;
         kit::CDialogBuilder builder;
-        window.AttachDialog(builder.Create(Bytes(xml), &window));
-        window.SetClientSize({10, 10});
-        window.UpdateLayout();
+        kit::LoadLayout(window, Bytes(xml), {10, 10}, builder);
         for (const auto& call : host.log.calls) {
             EXPECT_FALSE(call.starts_with("navigate")) << xml << ": " << call;
         }
@@ -140,15 +137,8 @@ public:
 
 class RecordingShell final : public kit::IShell {
 public:
-    RecordingShell() : m_previous(kit::GetShell()) { kit::SetShell(this); }
-    ~RecordingShell() override { kit::SetShell(m_previous); }
-    RecordingShell(const RecordingShell&) = delete;
-    RecordingShell& operator=(const RecordingShell&) = delete;
     void Open(const kit::CDuiString& address) override { opened.push_back(address.ToUtf8()); }
     std::vector<std::string> opened;
-
-private:
-    kit::IShell* m_previous;
 };
 
 // A laid-out browser control whose web view reports as the engine would.
@@ -166,7 +156,7 @@ protected:
 
     kit::CWebBrowserUI* control = nullptr;
     NotingHandler handler;
-    RecordingShell shell;
+    Installed<RecordingShell> shell;
 };
 
 } // namespace
@@ -235,10 +225,10 @@ TEST_F(BrowserEventsTest, NewWindowsWithWebAddressesGoToTheUsersBrowser) {
         {u"", false},
     };
     for (const auto& c : cases) {
-        shell.opened.clear();
+        shell->opened.clear();
         Page().Events().OnNewWindowRequested(kit::CDuiString(c.url),
                                              kit::CDuiString(u"http://a.test/home"), true);
-        EXPECT_EQ(shell.opened.size(), c.opened ? 1u : 0u) << kit::CDuiString(c.url).ToUtf8();
+        EXPECT_EQ(shell->opened.size(), c.opened ? 1u : 0u) << kit::CDuiString(c.url).ToUtf8();
     }
     EXPECT_EQ(handler.notes.front(), "new window http://pay.test/ from http://a.test/home");
 }

@@ -1,4 +1,4 @@
-#include "kit/builder/CDialogBuilder.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/control/CButtonUI.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
@@ -17,13 +17,9 @@ struct Window {
     kit::CDialogBuilder builder;
 
     bool Load(const std::vector<std::uint8_t>& xml) {
-        auto root = builder.Create(xml, &manager);
-        return root && manager.AttachDialog(std::move(root));
+        return kit::LoadLayout(manager, xml, builder);
     }
-    void LayOut(int cx, int cy) {
-        manager.SetClientSize({cx, cy});
-        manager.UpdateLayout();
-    }
+    void LayOut(int cx, int cy) { kit::LayOut(manager, {cx, cy}); }
     RECT Pos(std::u16string_view name) const {
         const kit::CControlUI* control = manager.FindControl(name);
         return control != nullptr ? control->GetPos() : RECT{-1, -1, -1, -1};

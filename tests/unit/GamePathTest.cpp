@@ -214,16 +214,10 @@ TEST_F(GamePathTest, EveryCloseOfThePlayWindowAsksAndNoKeepsTheGame) {
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
     const kit::HWND play = Play();
-    const auto click = [&](const char16_t* name) {
-        kit::TNotifyUI msg{
-            CDuiString(u"click"), PlayFrame()->GetPaintManager().FindControl(name), {}};
-        ASSERT_NE(msg.pSender, nullptr) << CDuiString(name).ToUtf8();
-        PlayFrame()->Notify(msg);
-    };
     PlayFrame()->SendMessage(kit::WM_CLOSE, 0, 0);
     PlayFrame()->SendMessage(kit::WM_SYSCOMMAND, kit::SC_CLOSE, 0);
     windows.Pump();
-    click(u"closebtn");
+    EXPECT_TRUE(ClickControl(*PlayFrame(), u"closebtn"));
     EXPECT_EQ(dialogs->Messages().size(), 3u);
     EXPECT_EQ(Play(), play);
     EXPECT_FALSE(windows.QuitRequested());
@@ -237,23 +231,22 @@ TEST_F(GamePathTest, SizeButtonsSwapAndRefreshBypassesTheCache) {
     kit::CPaintManagerUI& manager = PlayFrame()->GetPaintManager();
     kit::CControlUI* maxbtn = manager.FindControl(u"maxbtn");
     kit::CControlUI* restorebtn = manager.FindControl(u"restorebtn");
-    const auto click = [&](kit::CControlUI* control) {
-        kit::TNotifyUI msg{CDuiString(u"click"), control, {}};
-        PlayFrame()->Notify(msg);
+    const auto click = [&](const char16_t* name) {
+        EXPECT_TRUE(ClickControl(*PlayFrame(), name)) << CDuiString(name).ToUtf8();
     };
-    click(restorebtn);
+    click(u"restorebtn");
     EXPECT_FALSE(windows.IsZoomed(Play()));
     EXPECT_FALSE(restorebtn->IsVisible());
     EXPECT_TRUE(maxbtn->IsVisible());
-    click(maxbtn);
+    click(u"maxbtn");
     EXPECT_TRUE(windows.IsZoomed(Play()));
     EXPECT_TRUE(restorebtn->IsVisible());
     EXPECT_FALSE(maxbtn->IsVisible());
-    click(manager.FindControl(u"minbtn"));
+    click(u"minbtn");
     EXPECT_TRUE(windows.IsIconic(Play()));
 
     browsers.log.calls.clear();
-    click(manager.FindControl(u"refreshbtn"));
+    click(u"refreshbtn");
     EXPECT_EQ(browsers.log.calls, std::vector<std::string>{"refresh 3"});
 }
 

@@ -1,4 +1,4 @@
-#include "kit/builder/CDialogBuilder.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/control/CButtonUI.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/window/HitTest.h"
@@ -24,10 +24,8 @@ class InputTest : public testing::Test {
 protected:
     void Load(std::string_view xml, int cx, int cy) {
         kit::CDialogBuilder builder;
-        auto root = builder.Create(Bytes(xml), &manager);
-        ASSERT_TRUE(root) << builder.GetLastError();
-        manager.AttachDialog(std::move(root));
-        manager.SetClientSize({cx, cy});
+        ASSERT_TRUE(kit::LoadLayout(manager, Bytes(xml), {cx, cy}, builder))
+            << builder.GetLastError();
         manager.AddNotifier(&log);
     }
     void Click(POINT down, POINT up) {

@@ -1,9 +1,10 @@
-#include "kit/builder/CDialogBuilder.h"
+#include "kit/builder/WindowLayout.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/image/PictureLoader.h"
 #include "kit/platform/PictureDecoder.h"
 #include "kit/render/RenderContext.h"
 #include "resources/packer/ZipWriter.h"
+#include "support/Installed.h"
 #include "support/RecordingPainter.h"
 #include "support/SkinFiles.h"
 
@@ -35,15 +36,10 @@ public:
 
 class RenderTest : public testing::Test {
 protected:
-    void SetUp() override { kit::SetPictureDecoder(&decoder); }
-    void TearDown() override { kit::SetPictureDecoder(nullptr); }
-
     void Load(std::string_view xml, int cx, int cy) {
         kit::CDialogBuilder builder;
-        auto root = builder.Create(Bytes(xml), &manager);
-        ASSERT_TRUE(root) << builder.GetLastError();
-        manager.AttachDialog(std::move(root));
-        manager.SetClientSize({cx, cy});
+        ASSERT_TRUE(kit::LoadLayout(manager, Bytes(xml), {cx, cy}, builder))
+            << builder.GetLastError();
     }
 
     std::vector<DrawnImage> PaintAll() {
@@ -54,7 +50,7 @@ protected:
         return painter.images;
     }
 
-    FakeDecoder decoder;
+    Installed<FakeDecoder> decoder;
     kit::CPaintManagerUI manager;
     std::vector<DrawnText> texts;
 };
@@ -119,34 +115,34 @@ TEST_F(RenderTest, RegisteredPicturesWinAndBareNamesDrawWhole) {
     EXPECT_EQ(images[0].dest, (RECT{0, 0, 16, 16}));
     EXPECT_EQ(images[0].source, (RECT{0, 0, 16, 16}));
     EXPECT_TRUE(images[0].blend);
-    EXPECT_EQ(decoder.calls, 0);
+    EXPECT_EQ(decoder->calls, 0);
 }
 
 TEST_F(RenderTest, MissingPictureIsNotDrawnAndTriedAgainAtTheNextPaint) {
-    decoder.failing = true;
+    decoder->failing = true;
     Load(R"(<Window><Container bkimage="nowhere.png"/></Window>)", 10, 10);
     EXPECT_TRUE(PaintAll().empty());
     EXPECT_TRUE(PaintAll().empty());
-    EXPECT_EQ(decoder.calls, 0) << "no archive member and no file: nothing to decode";
+    EXPECT_EQ(decoder->calls, 0) << "no archive member and no file: nothing to decode";
 }
 
 TEST_F(RenderTest, UndecodablePictureIsRetriedAndTheFirstMaskStays) {
     // A loose file in the current folder stands in for an archive member.
     const std::string name = "render-test-" + std::to_string(::getpid()) + ".png";
     { std::ofstream(name) << "not really a picture"; }
-    decoder.failing = true;
+    decoder->failing = true;
     Load("<Window><VerticalLayout><Container height=\"5\" bkimage=\"file='" + name +
              "' mask='0xffff00ff'\"/><Container bkimage=\"file='" + name +
              "'\"/></VerticalLayout></Window>",
          10, 10);
     EXPECT_TRUE(PaintAll().empty());
-    const int failedCalls = decoder.calls;
+    const int failedCalls = decoder->calls;
     EXPECT_GE(failedCalls, 1);
-    decoder.failing = false;
+    decoder->failing = false;
     const auto images = PaintAll();
     std::remove(name.c_str());
     ASSERT_EQ(images.size(), 2u);
-    EXPECT_EQ(decoder.calls, failedCalls + 1) << "decoded once, then taken from the cache";
+    EXPECT_EQ(decoder->calls, failedCalls + 1) << "decoded once, then taken from the cache";
     // The mask of the first description that loaded it stays with the picture.
     EXPECT_EQ(images[1].image, images[0].image);
     EXPECT_EQ(images[0].image->pixels[0], 0xFF102030u);
@@ -165,19 +161,18 @@ TEST_F(RenderTest, ArchiveMembersComeBeforeLooseFiles) {
     ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(*zip));
     Load("<Window><Container bkimage=\"" + name + "\"/></Window>", 4, 4);
     EXPECT_EQ(PaintAll().size(), 1u);
-    EXPECT_EQ(decoder.decoded, "from the archive") << "found without regard to letter case";
+    EXPECT_EQ(decoder->decoded, "from the archive") << "found without regard to letter case";
     kit::CPaintManagerUI::ReleaseResourceZip();
 
     kit::CPaintManagerUI other;
     kit::CDialogBuilder builder;
-    other.AttachDialog(
-        builder.Create(Bytes("<Window><Container bkimage=\"" + name + "\"/></Window>"), &other));
-    other.SetClientSize({4, 4});
+    kit::LoadLayout(other, Bytes("<Window><Container bkimage=\"" + name + "\"/></Window>"), {4, 4},
+                    builder);
     RecordingPainter painter;
     other.Paint(painter, {0, 0, 4, 4});
     std::remove(name.c_str());
     EXPECT_EQ(painter.images.size(), 1u);
-    EXPECT_EQ(decoder.decoded, "from the folder")
+    EXPECT_EQ(decoder->decoded, "from the folder")
         << "without an archive member the folder is asked";
 }
 

@@ -1,4 +1,5 @@
 #include "kit/zip/ZipArchive.h"
+#include "kit/zip/ZipFormat.h"
 #include "resources/packer/SkinFolder.h"
 #include "resources/packer/ZipWriter.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
+namespace local = kit::zip::local;
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class ScratchFolder {
@@ -138,13 +140,13 @@ TEST(ZipWriter, WritesAFixedDateAndMarksUtf8Names) {
     const auto bytes = writer.Write(error);
     ASSERT_TRUE(bytes) << error;
     // Local headers in name order: b.png first, then the UTF-8 name.
-    const std::size_t second = 30 + 5 + (*bytes)[18];
-    EXPECT_EQ(GetU16(*bytes, 6), 0);              // flags
-    EXPECT_EQ(GetU16(*bytes, 8), 8);              // deflated
-    EXPECT_EQ(GetU16(*bytes, 10), 0);             // 00:00
-    EXPECT_EQ(GetU16(*bytes, 12), 0x21);          // 1980-01-01
-    EXPECT_EQ(GetU16(*bytes, second + 6), 0x800); // UTF-8 name
-    EXPECT_EQ(GetU16(*bytes, second + 8), 0);     // stored
+    const std::size_t second = local::kName + 5 + (*bytes)[local::kCompressedSize];
+    EXPECT_EQ(GetU16(*bytes, local::kFlags), 0);              // flags
+    EXPECT_EQ(GetU16(*bytes, local::kMethod), 8);             // deflated
+    EXPECT_EQ(GetU16(*bytes, local::kTime), 0);               // 00:00
+    EXPECT_EQ(GetU16(*bytes, local::kDate), 0x21);            // 1980-01-01
+    EXPECT_EQ(GetU16(*bytes, second + local::kFlags), 0x800); // UTF-8 name
+    EXPECT_EQ(GetU16(*bytes, second + local::kMethod), 0);    // stored
 }
 
 TEST(ZipWriter, RefusesNamesItCannotWrite) {

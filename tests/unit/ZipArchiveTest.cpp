@@ -1,10 +1,13 @@
 #include "kit/zip/ZipArchive.h"
+#include "kit/zip/ZipFormat.h"
 #include "resources/packer/ZipWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+
+using namespace kit::zip; // record sizes and field offsets
 
 namespace {
 
@@ -59,25 +62,11 @@ void PutU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 
 // Where the records of an archive without a comment lie.
 std::size_t EndRecord(const Bytes& bytes) {
-    return bytes.size() - 22;
+    return bytes.size() - kEndRecordSize;
 }
 std::size_t FirstDirectoryEntry(const Bytes& bytes) {
-    return GetU32(bytes, EndRecord(bytes) + 16);
+    return GetU32(bytes, EndRecord(bytes) + end_record::kDirectoryOffset);
 }
-
-// Field offsets inside a central directory entry and a local header.
-enum : std::size_t {
-    kEntryFlags = 8,
-    kEntryMethod = 10,
-    kEntryCrc = 16,
-    kEntryCompressed = 20,
-    kEntryUncompressed = 24,
-    kEntryNameSize = 28,
-    kEntryLocalOffset = 42,
-    kLocalNameSize = 26,
-    kLocalExtraSize = 28,
-    kLocalName = 30,
-};
 
 std::string OpenError(const Bytes& bytes) {
     kit::ZipArchive archive;
@@ -163,9 +152,9 @@ TEST(ZipArchive, SaysWhichMemberIsMissing) {
 TEST(ZipArchive, FirstOfTwoMembersWithTheSameFoldedNameWins) {
     Bytes bytes = Archive({{"a.txt", BytesOf("first")}, {"b.txt", BytesOf("second")}});
     // Rename b.txt to A.txt in its local header and its directory entry.
-    const std::size_t second = FirstDirectoryEntry(bytes) + 46 + 5;
-    bytes[second + 46] = 'A';
-    bytes[GetU32(bytes, second + kEntryLocalOffset) + kLocalName] = 'A';
+    const std::size_t second = FirstDirectoryEntry(bytes) + kDirectoryEntrySize + 5;
+    bytes[second + entry::kName] = 'A';
+    bytes[GetU32(bytes, second + entry::kLocalHeaderOffset) + local::kName] = 'A';
     kit::ZipArchive archive;
     std::string error;
     ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
@@ -186,7 +175,8 @@ TEST(ZipArchive, OpensAnEmptyArchive) {
 TEST(ZipArchive, FindsTheEndRecordBeforeAComment) {
     for (const std::size_t size : {std::size_t{4}, std::size_t{300}, std::size_t{0xffff}}) {
         Bytes bytes = Archive({{"a.txt", BytesOf("content")}});
-        PutU16(bytes, EndRecord(bytes) + 20, static_cast<std::uint16_t>(size));
+        PutU16(bytes, EndRecord(bytes) + end_record::kCommentSize,
+               static_cast<std::uint16_t>(size));
         // A comment may hold anything, even what looks like another end record.
         Bytes comment(size, 'c');
         std::copy_n("PK\5\6", 4, comment.begin());
@@ -236,41 +226,46 @@ TEST(ZipArchive, RefusesWhatIsNotAReadableArchive) {
          "archive: end of central directory not found"},
         {"cut in half", [](Bytes& b) { b.resize(b.size() / 2); },
          "archive: end of central directory not found"},
-        {"comment longer than the rest", [&](Bytes& b) { PutU16(b, end + 20, 1); },
+        {"comment longer than the rest",
+         [&](Bytes& b) { PutU16(b, end + end_record::kCommentSize, 1); },
          "archive: end of central directory not found"},
         {"data cut off the front", [&](Bytes& b) { b.erase(b.begin(), b.begin() + 10); },
          "archive: central directory (offset " + std::to_string(entry) +
              ", 51 bytes) does not lie before its end record at offset " +
              std::to_string(end - 10)},
-        {"directory offset past the end", [&](Bytes& b) { PutU32(b, end + 16, 0x7fffffff); },
+        {"directory offset past the end",
+         [&](Bytes& b) { PutU32(b, end + end_record::kDirectoryOffset, 0x7fffffff); },
          "archive: central directory (offset 2147483647, 51 bytes) does not lie before its end "
          "record at offset " +
              std::to_string(end)},
-        {"directory size past the end", [&](Bytes& b) { PutU32(b, end + 12, 0xfffffff0); },
+        {"directory size past the end",
+         [&](Bytes& b) { PutU32(b, end + end_record::kDirectorySize, 0xfffffff0); },
          "archive: central directory (offset " + std::to_string(entry) +
              ", 4294967280 bytes) does not lie before its end record at offset " +
              std::to_string(end)},
         {"zip64 entry count",
          [&](Bytes& b) {
-             PutU16(b, end + 8, 0xffff);
-             PutU16(b, end + 10, 0xffff);
+             PutU16(b, end + end_record::kEntriesOnDisk, 0xffff);
+             PutU16(b, end + end_record::kEntries, 0xffff);
          },
          "archive: zip64 archives are not supported"},
-        {"zip64 directory offset", [&](Bytes& b) { PutU32(b, end + 16, 0xffffffff); },
+        {"zip64 directory offset",
+         [&](Bytes& b) { PutU32(b, end + end_record::kDirectoryOffset, 0xffffffff); },
          "archive: zip64 archives are not supported"},
-        {"zip64 member size", [&](Bytes& b) { PutU32(b, entry + kEntryUncompressed, 0xffffffff); },
+        {"zip64 member size",
+         [&](Bytes& b) { PutU32(b, entry + entry::kUncompressedSize, 0xffffffff); },
          "archive: member a.txt needs zip64, which is not supported"},
-        {"second disk", [&](Bytes& b) { PutU16(b, end + 4, 1); },
+        {"second disk", [&](Bytes& b) { PutU16(b, end + end_record::kDisk, 1); },
          "archive: archives split over several disks are not supported"},
         {"more entries than in the directory",
          [&](Bytes& b) {
-             PutU16(b, end + 8, 2);
-             PutU16(b, end + 10, 2);
+             PutU16(b, end + end_record::kEntriesOnDisk, 2);
+             PutU16(b, end + end_record::kEntries, 2);
          },
          "archive: central directory entry 1 at offset " + std::to_string(end) + " is corrupt"},
         {"entry signature", [&](Bytes& b) { b[entry] = 'X'; },
          "archive: central directory entry 0 at offset " + std::to_string(entry) + " is corrupt"},
-        {"entry name past the directory", [&](Bytes& b) { PutU16(b, entry + kEntryNameSize, 6); },
+        {"entry name past the directory", [&](Bytes& b) { PutU16(b, entry + entry::kNameSize, 6); },
          "archive: central directory entry 0 at offset " + std::to_string(entry) +
              " runs past the central directory"},
     };
@@ -285,7 +280,7 @@ TEST(ZipArchive, RefusesMembersThatDoNotReadBack) {
     const Bytes stored = Archive({{"a.txt", BytesOf("content"), ZipMethod::Stored}});
     const Bytes deflated = Archive({{"a.txt", Noise(1000)}});
     const std::size_t entry = FirstDirectoryEntry(deflated);
-    const std::uint32_t packed = GetU32(deflated, entry + kEntryCompressed);
+    const std::uint32_t packed = GetU32(deflated, entry + entry::kCompressedSize);
     struct Case {
         const char* what;
         const Bytes& archive;
@@ -293,60 +288,64 @@ TEST(ZipArchive, RefusesMembersThatDoNotReadBack) {
         std::string error;
     };
     const Case cases[] = {
-        {"directory CRC", deflated, [](Bytes& b, std::size_t e) { b[e + kEntryCrc] ^= 1; },
+        {"directory CRC", deflated, [](Bytes& b, std::size_t e) { b[e + entry::kCrc] ^= 1; },
          "a.txt: CRC mismatch"},
-        {"stored byte", stored, [](Bytes& b, std::size_t) { b[kLocalName + 5 + 2] ^= 1; },
+        {"stored byte", stored, [](Bytes& b, std::size_t) { b[local::kName + 5 + 2] ^= 1; },
          "a.txt: CRC mismatch"},
-        {"encrypted", deflated, [](Bytes& b, std::size_t e) { b[e + kEntryFlags] |= 1; },
+        {"encrypted", deflated, [](Bytes& b, std::size_t e) { b[e + entry::kFlags] |= 1; },
          "a.txt: encrypted members are not supported"},
-        {"method", deflated, [](Bytes& b, std::size_t e) { PutU16(b, e + kEntryMethod, 12); },
+        {"method", deflated, [](Bytes& b, std::size_t e) { PutU16(b, e + entry::kMethod, 12); },
          "a.txt: compression method 12 is not supported"},
         {"local header offset past the data", deflated,
-         [](Bytes& b, std::size_t e) { PutU32(b, e + kEntryLocalOffset, 0x7fffffff); },
+         [](Bytes& b, std::size_t e) { PutU32(b, e + entry::kLocalHeaderOffset, 0x7fffffff); },
          "a.txt: local header at offset 2147483647 lies outside the archive's data"},
         {"local header offset into the directory", deflated,
          [](Bytes& b, std::size_t e) {
-             PutU32(b, e + kEntryLocalOffset, static_cast<std::uint32_t>(e));
+             PutU32(b, e + entry::kLocalHeaderOffset, static_cast<std::uint32_t>(e));
          },
          "a.txt: local header at offset " + std::to_string(entry) +
              " lies outside the archive's data"},
         {"local header offset into the data", deflated,
-         [](Bytes& b, std::size_t e) { PutU32(b, e + kEntryLocalOffset, 7); },
+         [](Bytes& b, std::size_t e) { PutU32(b, e + entry::kLocalHeaderOffset, 7); },
          "a.txt: no local header at offset 7"},
-        {"local name size", deflated, [](Bytes& b, std::size_t) { PutU16(b, kLocalNameSize, 4); },
+        {"local name size", deflated, [](Bytes& b, std::size_t) { PutU16(b, local::kNameSize, 4); },
          "a.txt: local header at offset 0 names a different member"},
-        {"local name", deflated, [](Bytes& b, std::size_t) { b[kLocalName] = 'b'; },
+        {"local name", deflated, [](Bytes& b, std::size_t) { b[local::kName] = 'b'; },
          "a.txt: local header at offset 0 names a different member"},
         {"local extra size", deflated,
-         [](Bytes& b, std::size_t) { PutU16(b, kLocalExtraSize, 0xffff); },
+         [](Bytes& b, std::size_t) { PutU16(b, local::kExtraSize, 0xffff); },
          "a.txt: data of the local header at offset 0 (" + std::to_string(packed) +
              " bytes) runs past the archive's data"},
         {"compressed size too big", deflated,
          [](Bytes& b, std::size_t e) {
-             PutU32(b, e + kEntryCompressed, GetU32(b, e + kEntryCompressed) + 1);
+             PutU32(b, e + entry::kCompressedSize, GetU32(b, e + entry::kCompressedSize) + 1);
          },
          "a.txt: data of the local header at offset 0 (" + std::to_string(packed + 1) +
              " bytes) runs past the archive's data"},
         {"compressed size too small", deflated,
-         [](Bytes& b, std::size_t e) { PutU32(b, e + kEntryCompressed, 10); },
+         [](Bytes& b, std::size_t e) { PutU32(b, e + entry::kCompressedSize, 10); },
          "a.txt: compressed data ends early"},
         {"uncompressed size too big", deflated,
-         [](Bytes& b, std::size_t e) { PutU32(b, e + kEntryUncompressed, 1001); },
+         [](Bytes& b, std::size_t e) { PutU32(b, e + entry::kUncompressedSize, 1001); },
          "a.txt: inflates to 1000 bytes, not its declared 1001"},
         {"uncompressed size too small", deflated,
-         [](Bytes& b, std::size_t e) { PutU32(b, e + kEntryUncompressed, 999); },
+         [](Bytes& b, std::size_t e) { PutU32(b, e + entry::kUncompressedSize, 999); },
          "a.txt: compressed data does not end within its declared size of 999 bytes"},
         {"stored sizes disagree", stored,
-         [](Bytes& b, std::size_t e) { PutU32(b, e + kEntryUncompressed, 8); },
+         [](Bytes& b, std::size_t e) { PutU32(b, e + entry::kUncompressedSize, 8); },
          "a.txt: stored member declares 7 bytes compressed but 8 uncompressed"},
         {"corrupt compressed data", deflated,
-         [](Bytes& b, std::size_t) { b[kLocalName + 5] = 0x07; },
+         [](Bytes& b, std::size_t) { b[local::kName + 5] = 0x07; },
          "a.txt: corrupt compressed data (invalid block type)"},
         {"over the member limit", deflated,
-         [](Bytes& b, std::size_t e) { PutU32(b, e + kEntryUncompressed, 64 * 1024 * 1024 + 1); },
+         [](Bytes& b, std::size_t e) {
+             PutU32(b, e + entry::kUncompressedSize, 64 * 1024 * 1024 + 1);
+         },
          "a.txt: uncompressed size of 67108865 bytes is over the limit of 67108864"},
         {"more than deflate can produce", deflated,
-         [&](Bytes& b, std::size_t e) { PutU32(b, e + kEntryUncompressed, packed * 1032 + 1); },
+         [&](Bytes& b, std::size_t e) {
+             PutU32(b, e + entry::kUncompressedSize, packed * 1032 + 1);
+         },
          "a.txt: declared size of " + std::to_string(packed * 1032 + 1) +
              " bytes cannot inflate from " + std::to_string(packed)},
     };
@@ -359,8 +358,8 @@ TEST(ZipArchive, RefusesMembersThatDoNotReadBack) {
 
 TEST(ZipArchive, RefusesTwoMembersSharingOneLocalHeader) {
     Bytes bytes = Archive({{"a.txt", BytesOf("first")}, {"b.txt", BytesOf("second")}});
-    const std::size_t second = FirstDirectoryEntry(bytes) + 46 + 5;
-    PutU32(bytes, second + kEntryLocalOffset, 0);
+    const std::size_t second = FirstDirectoryEntry(bytes) + kDirectoryEntrySize + 5;
+    PutU32(bytes, second + entry::kLocalHeaderOffset, 0);
     EXPECT_EQ(ReadError(bytes, "b.txt"),
               "b.txt: local header at offset 0 names a different member");
 }
@@ -374,7 +373,7 @@ TEST(ZipArchive, RefusesAnHonestZipBombByItsDeclaredSize) {
 
 TEST(ZipArchive, StopsAZipBombAtItsDeclaredSize) {
     Bytes bytes = Archive({{"bomb", Bytes(1024 * 1024)}});
-    PutU32(bytes, FirstDirectoryEntry(bytes) + kEntryUncompressed, 10);
+    PutU32(bytes, FirstDirectoryEntry(bytes) + entry::kUncompressedSize, 10);
     EXPECT_EQ(ReadError(bytes, "bomb"),
               "bomb: compressed data does not end within its declared size of 10 bytes");
 }

@@ -1,5 +1,7 @@
 #include "tools/pack/FileIo.h"
 
+#include "resources/packer/FileReplacement.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,56 +13,6 @@ namespace {
 
 std::string SystemError() {
     return std::strerror(errno);
-}
-
-// Closes a descriptor and removes the temporary file unless it was committed.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string pattern) : m_path(std::move(pattern)) {
-        m_fd = mkstemp(m_path.data());
-        m_created = m_fd >= 0;
-    }
-    ~TemporaryFile() {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-        if (m_created && !m_committed) {
-            unlink(m_path.c_str());
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool IsOpen() const { return m_fd >= 0; }
-    int Descriptor() const { return m_fd; }
-    const std::string& Path() const { return m_path; }
-    bool CloseForRename() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return close(fd) == 0;
-    }
-    void Commit() { m_committed = true; }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_created = false;
-    bool m_committed = false;
-};
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -111,10 +63,9 @@ bool ReplaceFileTail(const std::string& path, std::uint64_t keep, const std::str
         return false;
     }
 
-    TemporaryFile temporary(path + ".XXXXXX");
-    if (!temporary.IsOpen()) {
+    FileReplacement replacement(path);
+    if (!replacement.Begin(error)) {
         close(source);
-        error = path + ": cannot create a temporary file beside it: " + SystemError();
         return false;
     }
     std::uint8_t buffer[65536];
@@ -133,32 +84,12 @@ bool ReplaceFileTail(const std::string& path, std::uint64_t keep, const std::str
             ok = false;
             break;
         }
-        ok = WriteAll(temporary.Descriptor(), buffer, static_cast<std::size_t>(got));
-        if (!ok) {
-            error = temporary.Path() + ": cannot write: " + SystemError();
-        }
+        ok = replacement.Write({buffer, static_cast<std::size_t>(got)}, error);
         remaining -= static_cast<std::uint64_t>(got);
     }
     close(source);
-    if (!ok) {
-        return false;
-    }
-    if (!WriteAll(temporary.Descriptor(), reinterpret_cast<const std::uint8_t*>(tail.data()),
-                  tail.size()) ||
-        fchmod(temporary.Descriptor(), info.st_mode & 07777) != 0 ||
-        (fchown(temporary.Descriptor(), info.st_uid, info.st_gid) != 0 && errno != EPERM) ||
-        fsync(temporary.Descriptor()) != 0) {
-        error = temporary.Path() + ": cannot write: " + SystemError();
-        return false;
-    }
-    if (!temporary.CloseForRename()) {
-        error = temporary.Path() + ": cannot write: " + SystemError();
-        return false;
-    }
-    if (rename(temporary.Path().c_str(), path.c_str()) != 0) {
-        error = path + ": cannot replace: " + SystemError();
-        return false;
-    }
-    temporary.Commit();
-    return true;
+    return ok &&
+           replacement.Write({reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size()},
+                             error) &&
+           replacement.Commit(info, error);
 }

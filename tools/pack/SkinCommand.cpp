@@ -1,4 +1,5 @@
 // microclient-pack skin dump|render|lint
+#include "kit/builder/WindowLayout.h"
 #include "kit/control/CButtonUI.h"
 #include "kit/control/CContainerUI.h"
 #include "kit/image/PictureDescription.h"
@@ -95,8 +96,7 @@ bool OpenWindow(const Options& options, SkinSession& session, kit::CPaintManager
             << " gives no window size: use --size WxH\n";
         return false;
     }
-    manager.SetClientSize(size);
-    manager.UpdateLayout();
+    kit::LayOut(manager, size);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/pack/SkinSession.h"
 
+#include "kit/builder/WindowLayout.h"
 #include "resources/packer/SkinFolder.h"
 #include "tools/pack/FileIo.h"
 
@@ -38,10 +39,8 @@ bool SkinSession::Open(const std::string& path, std::string& error) {
         }
         m_bytes = std::move(*bytes);
     }
-    if (!kit::CPaintManagerUI::SetResourceZip(m_bytes)) {
-        kit::ZipArchive probe;
-        std::string why;
-        probe.Open(m_bytes, why);
+    std::string why;
+    if (!kit::CPaintManagerUI::SetResourceZip(m_bytes, why)) {
         error = path + ": not a skin folder or zip archive: " + why;
         return false;
     }
@@ -56,13 +55,10 @@ bool SkinSession::BuildWindow(const std::string& layout, kit::CPaintManagerUI& m
         error = m_path + ": layout " + layout + ": " + why;
         return false;
     }
-    auto root = builder.Create(*xml, &manager);
-    if (!root) {
-        error = m_path + "/" + layout + ":" + std::to_string(builder.GetLastErrorLine()) + ": " +
-                builder.GetLastError();
+    if (!kit::LoadLayout(manager, *xml, builder)) {
+        error = kit::DescribeLayoutError(m_path + "/" + layout, builder);
         return false;
     }
-    manager.AttachDialog(std::move(root));
     return true;
 }
 
