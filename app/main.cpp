@@ -11,8 +11,10 @@
 
 namespace {
 
-// Popup, visible, clipping, border, dialog frame and system menu; the kit drops the caption.
-constexpr kit::UINT kLoginWindowStyle = 0x96C80000;
+// The kit drops the caption when it creates the window.
+constexpr kit::UINT kLoginWindowStyle = kit::WS_POPUP | kit::WS_VISIBLE | kit::WS_CAPTION |
+                                        kit::WS_SYSMENU | kit::WS_CLIPSIBLINGS |
+                                        kit::WS_CLIPCHILDREN;
 
 } // namespace
 

@@ -36,6 +36,10 @@ using kit::CDuiString;
 
 namespace {
 
+// The style main() gives the login window.
+constexpr kit::UINT kLoginStyle = kit::WS_POPUP | kit::WS_VISIBLE | kit::WS_CAPTION |
+                                  kit::WS_SYSMENU | kit::WS_CLIPSIBLINGS | kit::WS_CLIPCHILDREN;
+
 // Browsers that keep nothing: only the page's title, which the soak changes.
 class TitleOnlyBrowserHost final : public kit::IBrowserHost {
 public:
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
     headless::HeadlessWindowSystem windows;
 
     CMicroClientLogin* login = GetLoginWindow();
-    if (login->Create(nullptr, CDuiString(u"wd"), 0x96C80000, 0, 0, 0, 0, 0) == nullptr) {
+    if (login->Create(nullptr, CDuiString(u"wd"), kLoginStyle, 0, 0, 0, 0, 0) == nullptr) {
         std::fprintf(stderr, "bench-heap-soak: the login window was not created\n");
         return 1;
     }

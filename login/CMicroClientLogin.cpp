@@ -68,8 +68,10 @@ void CMicroClientLogin::InitWindow() {
 
     m_pWebFrame = new CMircroClientWebFrame();
     m_pWebFrame->UpdatePosition(config.loginWebRect);
-    // Popup, visible, clipping, border, dialog frame and system menu, owned by this window.
-    if (m_pWebFrame->Create(m_hWnd, CDuiString(u"ZorvaWindow"), 0x96C80000, 0, 0, 0, 0, 0) ==
+    constexpr kit::UINT kFrameStyle = kit::WS_POPUP | kit::WS_VISIBLE | kit::WS_CAPTION |
+                                      kit::WS_SYSMENU | kit::WS_CLIPSIBLINGS | kit::WS_CLIPCHILDREN;
+    // Owned by this window.
+    if (m_pWebFrame->Create(m_hWnd, CDuiString(u"ZorvaWindow"), kFrameStyle, 0, 0, 0, 0, 0) ==
         nullptr) {
         m_pWebFrame = nullptr; // the object went with its window
     } else {
