@@ -9,13 +9,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// Popup, visible, clipping, border, dialog frame and system menu; the kit drops the caption.
-constexpr kit::UINT kLoginWindowStyle = 0x96C80000;
-
-} // namespace
-
 int main() {
     const std::unique_ptr<kit::PlatformSession> platform = kit::StartPlatform();
     static const kit::ResourceModule module(CompiledResourceEntries());

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     headless::HeadlessWindowSystem windows;
 
     CMicroClientLogin* login = GetLoginWindow();
-    if (login->Create(nullptr, CDuiString(u"wd"), 0x96C80000, 0, 0, 0, 0, 0) == nullptr) {
+    if (login->Create(nullptr, CDuiString(u"wd"), kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
         std::fprintf(stderr, "bench-heap-soak: the login window was not created\n");
         return 1;
     }

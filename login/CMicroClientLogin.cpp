@@ -68,8 +68,8 @@ void CMicroClientLogin::InitWindow() {
 
     m_pWebFrame = new CMircroClientWebFrame();
     m_pWebFrame->UpdatePosition(config.loginWebRect);
-    // Popup, visible, clipping, border, dialog frame and system menu, owned by this window.
-    if (m_pWebFrame->Create(m_hWnd, CDuiString(u"ZorvaWindow"), 0x96C80000, 0, 0, 0, 0, 0) ==
+    // Owned by this window.
+    if (m_pWebFrame->Create(m_hWnd, CDuiString(u"ZorvaWindow"), kLoginWindowStyle, 0, 0, 0, 0, 0) ==
         nullptr) {
         m_pWebFrame = nullptr; // the object went with its window
     } else {

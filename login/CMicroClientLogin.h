@@ -31,6 +31,12 @@ private:
     CMircroClientWebFrame* m_pWebFrame = nullptr; // not owned: it deletes itself
 };
 
+// The style of the login window and of its web frame: a visible popup with a system menu, clipping
+// its children and siblings; the kit drops the caption when it creates the window.
+inline constexpr kit::UINT kLoginWindowStyle = kit::WS_POPUP | kit::WS_VISIBLE | kit::WS_CAPTION |
+                                               kit::WS_SYSMENU | kit::WS_CLIPSIBLINGS |
+                                               kit::WS_CLIPCHILDREN;
+
 // The one login window object of the process, made on the first call.
 CMicroClientLogin* GetLoginWindow();
 

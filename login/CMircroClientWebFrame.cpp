@@ -13,8 +13,8 @@ namespace {
 
 // Pure green is see-through and click-through: the login page lets the painted window show there.
 constexpr std::uint32_t kTransparentKey = 0x00FF00;
-// Visible, overlapped window with a system menu and both boxes; the kit takes the caption off.
-constexpr kit::UINT kPlayWindowStyle = 0x10CF0000;
+// The kit takes the caption off when it creates the window.
+constexpr kit::UINT kPlayWindowStyle = kit::WS_VISIBLE | kit::WS_OVERLAPPEDWINDOW;
 
 } // namespace
 
@@ -30,8 +30,6 @@ kit::LRESULT CMircroClientWebFrame::OnCreate(kit::UINT uMsg, kit::WPARAM wParam,
     if (m_hWnd == nullptr) {
         return result;
     }
-    m_dwStyle = (m_dwStyle & 0xFD3FFFFFu) | 0x84000000u;
-    m_dwExStyle = (m_dwExStyle & 0xFF30FFFEu) | kit::WS_EX_LAYERED;
     kit::GetWindowSystem()->SetColorKey(m_hWnd, kTransparentKey);
     return 0;
 }
@@ -119,7 +117,7 @@ kit::LRESULT CMircroClientWebFrame::HandleMessage(kit::UINT uMsg, kit::WPARAM wP
     if (uMsg == kit::WM_CLOSE) {
         return 0;
     }
-    if (uMsg == kit::WM_SYSCOMMAND && (wParam & 0xFFF0) == kit::SC_CLOSE) {
+    if (uMsg == kit::WM_SYSCOMMAND && (wParam & kit::SC_COMMANDMASK) == kit::SC_CLOSE) {
         return 0;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);

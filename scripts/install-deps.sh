@@ -4,8 +4,9 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
+  # toolchain; MinGW-w64 and its zlib for the kit's Windows compile checks (tests/win32)
   build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libgl-dev libxcb1-dev zlib1g-dev libpng-dev nlohmann-json3-dev
   # tests and benchmarks

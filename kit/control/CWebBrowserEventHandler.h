@@ -14,16 +14,20 @@ namespace kit {
 using HRESULT = std::int32_t;
 using VARIANT_BOOL = std::int16_t;
 
+#ifndef S_OK
 enum : HRESULT {
     S_OK = 0,
     S_FALSE = 1,
     E_NOTIMPL = static_cast<HRESULT>(0x80004001),
     E_INVALIDARG = static_cast<HRESULT>(0x80070057),
 };
+#endif
+#ifndef VARIANT_FALSE
 enum : VARIANT_BOOL {
     VARIANT_FALSE = 0,
     VARIANT_TRUE = -1,
 };
+#endif
 
 // CommandStateChange commands.
 enum : long {

@@ -11,6 +11,7 @@ namespace kit {
 class CControlUI;
 
 // Text layout flags.
+#ifndef DT_LEFT
 enum : UINT {
     DT_LEFT = 0x0,
     DT_TOP = 0x0,
@@ -22,6 +23,7 @@ enum : UINT {
     DT_NOPREFIX = 0x800,
     DT_END_ELLIPSIS = 0x8000,
 };
+#endif
 
 // Button states.
 enum : UINT {

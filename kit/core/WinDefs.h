@@ -1,10 +1,30 @@
 // The kit's own definitions of the window-system types and constants its classes are written
 // against.
+//
+// A Win32 backend includes <windows.h> before the kit's headers (tests/win32 compiles every kit
+// header after it):
+// - Each group of Win32-named constants, here and in the kit's other headers, stands under
+//   `#ifndef` of its first name: where <windows.h> (or <windowsx.h>) came first, the names are its
+//   macros, whose values are the kit's. Names Win32 lacks are always the kit's own.
+// - <windows.h> names its text functions by macros that pick the A or W variant (SendMessage ->
+//   SendMessageW); they would rename the kit's functions and methods of those names in files that
+//   include it and not in others. The kit undefines them here, for every header that declares such
+//   a name, so that its names are the same everywhere; Win32 code calls the W functions by their
+//   full names.
 #pragma once
 
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+
+#undef DefWindowProc
+#undef DrawText
+#undef GetModuleFileName
+#undef MessageBox
+#undef PostMessage
+#undef SendMessage
+#undef SetWindowText
+#undef TranslateAccelerator
 
 namespace kit {
 
@@ -51,6 +71,7 @@ struct POINT {
 };
 
 // Message box styles and answers.
+#ifndef MB_OK
 enum : UINT {
     MB_OK = 0x0,
     MB_YESNO = 0x4,
@@ -59,10 +80,13 @@ enum : UINT {
     MB_TYPEMASK = 0xF,
     MB_ICONMASK = 0xF0,
 };
+#endif
+#ifndef IDOK
 enum : int {
     IDOK = 1,
     IDYES = 6,
     IDNO = 7,
 };
+#endif
 
 } // namespace kit

@@ -1,7 +1,5 @@
 #include "kit/image/PixelBuffer.h"
 
-#include <cstdlib>
-
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -10,32 +8,37 @@ namespace kit {
 namespace {
 
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+constexpr std::align_val_t kHugePageAlignment{kHugePage};
 // Below this a huge page would waste more than it saves.
 constexpr std::size_t kHugeThreshold = kHugePage / 2;
+
+// Whole huge pages, so that the advice covers nothing but the buffer's own memory.
+std::size_t HugePagesFor(std::size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 
 } // namespace
 
 void* AllocatePixels(std::size_t bytes) {
-    void* pointer = nullptr;
-    if (bytes >= kHugeThreshold) {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        pointer = std::aligned_alloc(kHugePage, rounded);
+    if (bytes < kHugeThreshold) {
+        return ::operator new(bytes);
+    }
+    // Aligned to a huge page by the aligned operator new (std::aligned_alloc is missing from
+    // Windows' C runtime); the advice to back it by huge pages is Linux's, and only advice.
+    const std::size_t rounded = HugePagesFor(bytes);
+    void* pointer = ::operator new(rounded, kHugePageAlignment);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (pointer != nullptr) {
-            madvise(pointer, rounded, MADV_HUGEPAGE); // advice only: failure changes nothing
-        }
+    madvise(pointer, rounded, MADV_HUGEPAGE); // failure changes nothing
 #endif
-    } else {
-        pointer = std::malloc(bytes == 0 ? 1 : bytes);
-    }
-    if (pointer == nullptr) {
-        throw std::bad_alloc();
-    }
     return pointer;
 }
 
-void FreePixels(void* pointer) noexcept {
-    std::free(pointer);
+void FreePixels(void* pointer, std::size_t bytes) noexcept {
+    if (bytes < kHugeThreshold) {
+        ::operator delete(pointer);
+    } else {
+        ::operator delete(pointer, kHugePageAlignment);
+    }
 }
 
 } // namespace kit

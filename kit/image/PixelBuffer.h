@@ -11,7 +11,8 @@ namespace kit {
 // Large buffers are placed on huge pages where the system offers them: a window-sized picture
 // then costs a handful of page faults instead of hundreds, which is most of a first frame's time.
 void* AllocatePixels(std::size_t bytes);
-void FreePixels(void* pointer) noexcept;
+// Frees what AllocatePixels gave for the same number of bytes.
+void FreePixels(void* pointer, std::size_t bytes) noexcept;
 
 template <class T> struct PixelAllocator {
     using value_type = T;
@@ -23,7 +24,9 @@ template <class T> struct PixelAllocator {
         }
         return static_cast<T*>(AllocatePixels(count * sizeof(T)));
     }
-    void deallocate(T* pointer, std::size_t /*count*/) noexcept { FreePixels(pointer); }
+    void deallocate(T* pointer, std::size_t count) noexcept {
+        FreePixels(pointer, count * sizeof(T));
+    }
     friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };
 

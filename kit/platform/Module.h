@@ -1,6 +1,7 @@
 // The running executable as a file, as the platform knows it.
 #pragma once
 
+#include "kit/core/WinDefs.h"
 #include "kit/string/CDuiString.h"
 
 namespace kit {

@@ -10,11 +10,14 @@
 
 namespace kit {
 
-// Resource type numbers, with their conventional values.
+// Resource type numbers, with their conventional values (where <windows.h> came first, its
+// MAKEINTRESOURCE macros of the same numbers).
+#ifndef RT_ICON
 enum : int {
     RT_ICON = 3,
     RT_MENU = 4,
 };
+#endif
 
 struct ResourceEntry {
     const char* typeName; // null for a numbered type

@@ -131,7 +131,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM /*lParam*/) {
         system->DestroyWindow(hWnd);
         return 0;
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
+        switch (wParam & SC_COMMANDMASK) {
         case SC_CLOSE:
             system->PostMessage(hWnd, WM_CLOSE, 0, 0);
             break;

@@ -9,6 +9,7 @@ namespace kit {
 
 class CControlUI;
 
+#ifndef HTCLIENT
 enum : int {
     HTCLIENT = 1,
     HTCAPTION = 2,
@@ -21,6 +22,7 @@ enum : int {
     HTBOTTOMLEFT = 16,
     HTBOTTOMRIGHT = 17,
 };
+#endif
 
 // For a client point of a window whose client area is client: resize margins (sizeBox, unless
 // maximised) first, then the caption band unless the control under the point is a button,

@@ -9,7 +9,9 @@
 
 namespace kit {
 
+#ifndef TPM_LEFTALIGN
 enum : UINT { TPM_LEFTALIGN = 0x0, TPM_RIGHTBUTTON = 0x2 };
+#endif
 
 // The menu resource with this id, read anew; nothing when it is missing or not understood.
 std::optional<MenuResource> LoadMenuW(const ResourceModule* module, int id);

@@ -15,8 +15,12 @@ struct IconImage {
 };
 using HICON = const IconImage*;
 
+#ifndef NIM_ADD
 enum : UINT { NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2 };
+#endif
+#ifndef NIF_MESSAGE
 enum : UINT { NIF_MESSAGE = 0x1, NIF_ICON = 0x2, NIF_TIP = 0x4 };
+#endif
 
 // Tip text in UTF-16 units, the terminator included.
 constexpr std::size_t kNotifyTipUnits = 128;

@@ -11,6 +11,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
+#ifndef WM_CREATE
 enum : UINT {
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
@@ -40,8 +41,10 @@ enum : UINT {
     WM_MOUSELEAVE = 0x02A3,
     WM_USER = 0x0400,
 };
+#endif
 
 // WM_SYSCOMMAND commands.
+#ifndef SC_SIZE
 enum : UINT {
     SC_SIZE = 0xF000,
     SC_MOVE = 0xF010,
@@ -50,15 +53,21 @@ enum : UINT {
     SC_CLOSE = 0xF060,
     SC_RESTORE = 0xF120,
 };
+#endif
+// The command of a WM_SYSCOMMAND's wParam: the system uses its low four bits itself.
+enum : UINT { SC_COMMANDMASK = 0xFFF0 };
 
 // WM_SIZE kinds.
+#ifndef SIZE_RESTORED
 enum : WPARAM {
     SIZE_RESTORED = 0,
     SIZE_MINIMIZED = 1,
     SIZE_MAXIMIZED = 2,
 };
+#endif
 
 // ShowWindow commands.
+#ifndef SW_HIDE
 enum : int {
     SW_HIDE = 0,
     SW_SHOWNORMAL = 1,
@@ -71,13 +80,17 @@ enum : int {
     SW_SHOWNA = 8,
     SW_RESTORE = 9,
 };
+#endif
 
+#ifndef VK_RETURN
 enum : UINT {
     VK_RETURN = 0x0D,
     VK_ESCAPE = 0x1B,
 };
+#endif
 
 // Window styles: the kit's own bookkeeping of what a window is.
+#ifndef WS_POPUP
 enum : UINT {
     WS_OVERLAPPED = 0x00000000,
     WS_POPUP = 0x80000000,
@@ -88,31 +101,41 @@ enum : UINT {
     WS_CLIPSIBLINGS = 0x04000000,
     WS_CLIPCHILDREN = 0x02000000,
     WS_MAXIMIZE = 0x01000000,
-    WS_CAPTION = 0x00C00000,
     WS_BORDER = 0x00800000,
     WS_DLGFRAME = 0x00400000,
     WS_SYSMENU = 0x00080000,
     WS_THICKFRAME = 0x00040000,
     WS_MINIMIZEBOX = 0x00020000,
     WS_MAXIMIZEBOX = 0x00010000,
-    WS_OVERLAPPEDWINDOW = 0x00CF0000,
-    WS_POPUPWINDOW = 0x80880000,
-    WS_EX_LAYERED = 0x00080000,
+    WS_CAPTION = WS_BORDER | WS_DLGFRAME,
+    WS_OVERLAPPEDWINDOW =
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+    WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU,
 };
+#endif
+#ifndef WS_EX_LAYERED
+enum : UINT { WS_EX_LAYERED = 0x00080000 };
+#endif
 
+#ifndef MAKELPARAM
 constexpr LPARAM MAKELPARAM(int low, int high) {
     return static_cast<LPARAM>(
         static_cast<std::uint32_t>(static_cast<std::uint16_t>(low)) |
         (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16));
 }
+#endif
+#ifndef GET_X_LPARAM
 constexpr int GET_X_LPARAM(LPARAM l) {
     return static_cast<std::int16_t>(l & 0xFFFF);
 }
 constexpr int GET_Y_LPARAM(LPARAM l) {
     return static_cast<std::int16_t>((l >> 16) & 0xFFFF);
 }
+#endif
+#ifndef LOWORD
 constexpr UINT LOWORD(WPARAM w) {
     return static_cast<UINT>(w & 0xFFFF);
 }
+#endif
 
 } // namespace kit

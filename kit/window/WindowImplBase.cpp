@@ -193,7 +193,7 @@ LRESULT WindowImplBase::OnNcHitTest(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM lPa
 }
 
 LRESULT WindowImplBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-    if ((wParam & 0xFFF0) == SC_CLOSE) {
+    if ((wParam & SC_COMMANDMASK) == SC_CLOSE) {
         // Closing from the system menu becomes a close request the window can answer.
         SendMessage(WM_CLOSE);
         bHandled = TRUE;

@@ -12,7 +12,9 @@
 namespace kit {
 
 using BOOL = int;
+#ifndef FALSE
 enum : BOOL { FALSE = 0, TRUE = 1 };
+#endif
 
 enum UILIB_RESOURCETYPE {
     UILIB_FILE = 1,        // loose files in the skin folder

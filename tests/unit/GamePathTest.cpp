@@ -37,7 +37,7 @@ protected:
     CMircroClientWebFrame* MakeWebFrame() {
         auto* frame = new CMircroClientWebFrame();
         frame->UpdatePosition(GetClientConfig()->loginWebRect);
-        if (frame->Create(nullptr, CDuiString(u"ZorvaWindow"), 0x96C80000, 0, 0, 0, 0, 0) ==
+        if (frame->Create(nullptr, CDuiString(u"ZorvaWindow"), kLoginWindowStyle, 0, 0, 0, 0, 0) ==
             nullptr) {
             ADD_FAILURE() << "the web frame was not created";
             return nullptr;
@@ -49,7 +49,8 @@ protected:
     // The whole login stage: the login window with its web frame over it.
     CMircroClientWebFrame* MakeLoginStage() {
         CMicroClientLogin* login = GetLoginWindow();
-        EXPECT_NE(login->Create(nullptr, CDuiString(u"wd"), 0x96C80000, 0, 0, 0, 0, 0), nullptr);
+        EXPECT_NE(login->Create(nullptr, CDuiString(u"wd"), kLoginWindowStyle, 0, 0, 0, 0, 0),
+                  nullptr);
         login->CenterWindow();
         kit::GetWindowSystem()->ShowWindow(login->GetHWND(), kit::SW_SHOWNORMAL);
         return WindowObject<CMircroClientWebFrame>(windows, windows.Find("ZorvaWindow"));
@@ -156,7 +157,7 @@ TEST_F(GamePathTest, HandOverHidesTheLoginStageAndMaximisesTheGame) {
     EXPECT_FALSE(windows.IsVisible(frame->GetHWND()));
     EXPECT_TRUE(windows.IsZoomed(Play()));
     EXPECT_EQ(windows.Get(Play())->owner, nullptr) << "the play window has no owner";
-    EXPECT_EQ(windows.Get(Play())->style, 0x10CF0000u);
+    EXPECT_EQ(windows.Get(Play())->style, kit::WS_VISIBLE | kit::WS_OVERLAPPEDWINDOW);
     // It restores to a centred client area of 1286 by 768.
     kit::GetWindowSystem()->ShowWindow(Play(), kit::SW_RESTORE);
     const kit::RECT restored = windows.GetWindowRect(Play());
