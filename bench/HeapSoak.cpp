@@ -13,6 +13,7 @@
 #include "login/CMicroClientLogin.h"
 #include "login/CMircroClientWebFrame.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/headless/RecordingBrowserHost.h"
 #include "platform/headless/RecordingDialogs.h"
 #include "platform/headless/RecordingNotificationArea.h"
 #include "platform/qt/QtPainter.h"
@@ -20,7 +21,6 @@
 #include "play/CMircroClientPlayFrame.h"
 #include "support/InMemoryClient.h"
 #include "support/Installed.h"
-#include "support/RecordingBrowserHost.h"
 #include "support/TrailedModule.h"
 
 #include <QGuiApplication>
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     // Run as a shipped build, whose trailer names the login page.
     const TrailedModule executable(kShippedTrailer);
     // Its browsers only play the page's part: nothing they are told is kept.
-    RecordingBrowserHost browsers;
+    headless::RecordingBrowserHost browsers;
     browsers.log.recording = false;
     headless::RecordingNotificationArea tray;
     headless::ScopedRecordingDialogs dialogs{kit::IDNO};
@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
         }
         browsers.log.title = CDuiString::FromUtf8("第 " + std::to_string(round) + " 轮 — round " +
                                                   std::to_string(round));
-        RecordedBrowser(play->GetPaintManager()).Load(u"http://h.test/game/play.html?client=1");
+        headless::RecordedBrowser(play->GetPaintManager())
+            .Load(u"http://h.test/game/play.html?client=1");
         windows.Pump();
         paint();
         if (round == 10 || round % (rounds / 10) == 0) {

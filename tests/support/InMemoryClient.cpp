@@ -3,8 +3,8 @@
 #include "app/BuildSettings.h"
 #include "kit/window/HitTest.h"
 #include "login/CMircroClientWebFrame.h"
+#include "platform/headless/RecordingBrowserHost.h"
 #include "resources/packer/SkinFolder.h"
-#include "support/RecordingBrowserHost.h"
 
 #include <fstream>
 #include <iterator>
@@ -51,7 +51,7 @@ const kit::ResourceModule& ShippedResources() {
 }
 
 bool NavigateFrame(CMircroClientWebFrame& frame, std::u16string_view address) {
-    return !RecordedBrowser(frame.GetPaintManager()).RequestNavigation(address);
+    return !headless::RecordedBrowser(frame.GetPaintManager()).RequestNavigation(address);
 }
 
 bool ClickControl(kit::WindowImplBase& window, std::u16string_view name) {

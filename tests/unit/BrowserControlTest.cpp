@@ -2,8 +2,8 @@
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/Shell.h"
+#include "platform/headless/RecordingBrowserHost.h"
 #include "support/Installed.h"
-#include "support/RecordingBrowserHost.h"
 #include "support/SkinFiles.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ protected:
         return dynamic_cast<kit::CWebBrowserUI*>(manager.FindControl(u"WebBrowser"));
     }
 
-    RecordingBrowserHost host;
+    headless::RecordingBrowserHost host;
     kit::CPaintManagerUI manager;
 };
 
@@ -152,7 +152,7 @@ protected:
         manager.SetClientSize({100, 100});
         manager.UpdateLayout();
     }
-    RecordingBrowserHost::Browser& Page() { return RecordedBrowser(manager); }
+    headless::RecordingBrowserHost::Browser& Page() { return headless::RecordedBrowser(manager); }
 
     kit::CWebBrowserUI* control = nullptr;
     NotingHandler handler;
@@ -175,8 +175,8 @@ TEST_F(BrowserControlTest, WithoutAHandlerEveryNavigationGoesOn) {
     ASSERT_NE(bare, nullptr);
     manager.SetClientSize({10, 10});
     manager.UpdateLayout();
-    EXPECT_TRUE(RecordedBrowser(manager).RequestNavigation(u"http://a.test/stop"));
-    EXPECT_TRUE(RecordedBrowser(manager).Events().OnContextMenu({1, 1}))
+    EXPECT_TRUE(headless::RecordedBrowser(manager).RequestNavigation(u"http://a.test/stop"));
+    EXPECT_TRUE(headless::RecordedBrowser(manager).Events().OnContextMenu({1, 1}))
         << "the view's own menu, with nobody to answer for the host";
 }
 

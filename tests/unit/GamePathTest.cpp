@@ -4,11 +4,11 @@
 #include "login/CMicroClientLogin.h"
 #include "login/CMircroClientWebFrame.h"
 #include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/headless/RecordingBrowserHost.h"
 #include "platform/headless/RecordingDialogs.h"
 #include "platform/headless/RecordingNotificationArea.h"
 #include "play/CMircroClientPlayFrame.h"
 #include "support/InMemoryClient.h"
-#include "support/RecordingBrowserHost.h"
 #include "support/TrailedModule.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ protected:
     // The login page is the first entry of the trailer, as a shipped build carries it.
     static constexpr std::string_view kLoginPage = "http://h.test/client/login.shtml";
     TrailedModule executable{kShippedTrailer};
-    RecordingBrowserHost browsers;
+    headless::RecordingBrowserHost browsers;
     headless::RecordingNotificationArea tray;
     headless::ScopedRecordingDialogs dialogs{kit::IDNO};
     headless::HeadlessWindowSystem windows;
@@ -259,7 +259,7 @@ TEST_F(GamePathTest, TitleBandShowsThePageTitleAndKeepsItForAnEmptyOne) {
     ASSERT_NE(title, nullptr);
     const auto completed = [&](std::u16string_view pageTitle) {
         browsers.log.title = CDuiString(pageTitle);
-        RecordedBrowser(PlayFrame()->GetPaintManager())
+        headless::RecordedBrowser(PlayFrame()->GetPaintManager())
             .Load(u"http://h.test/game/play.html?client=1");
     };
     completed(u"Quillmere — 羽境");

@@ -1,5 +1,6 @@
-// A browser host whose browsers record what they are told, and play the page's part: they report
-// navigations and loads through the control's events, as a real web view does.
+// Web views of the headless platform: a browser host whose browsers record what they are told and
+// play the page's part, reporting navigations and loads through the control's events as a real
+// web view does.
 #pragma once
 
 #include "kit/control/CWebBrowserUI.h"
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace headless {
 
 class RecordingBrowserHost final : public kit::IBrowserHost {
 public:
@@ -110,3 +113,5 @@ inline RecordingBrowserHost::Browser& RecordedBrowser(const kit::CPaintManagerUI
     }
     return *recorded;
 }
+
+} // namespace headless
