@@ -1,5 +1,7 @@
 #include "resources/packer/FileReplacement.h"
 
+#include "support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,42 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "replace-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string File(const std::string& name, std::string_view content, mode_t mode) const {
-        const std::string path = (m_path / name).string();
-        std::ofstream(path, std::ios::binary) << content;
-        chmod(path.c_str(), mode);
-        return path;
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_path)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 std::string Content(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -68,8 +34,8 @@ std::span<const std::uint8_t> Span(std::string_view text) {
 } // namespace
 
 TEST(FileReplacement, ANewFileGetsTheUsualModeAndReplacesTheOldOneWhole) {
-    ScratchFolder folder;
-    const std::string path = folder.File("skin.zip", "old content, longer than the new", 0600);
+    ScratchFolder folder{"replace"};
+    const std::string path = folder.Write("skin.zip", "old content, longer than the new", 0600);
     std::string error;
     ASSERT_TRUE(ReplaceFile(path, Span("new"), error)) << error;
     EXPECT_EQ(Content(path), "new");
@@ -78,8 +44,8 @@ TEST(FileReplacement, ANewFileGetsTheUsualModeAndReplacesTheOldOneWhole) {
 }
 
 TEST(FileReplacement, KeepsTheModeOfTheFileItReplacesWhenAskedTo) {
-    ScratchFolder folder;
-    const std::string path = folder.File("microclient", "launcher", 0751);
+    ScratchFolder folder{"replace"};
+    const std::string path = folder.Write("microclient", "launcher", 0751);
     struct stat original {};
     ASSERT_EQ(stat(path.c_str(), &original), 0);
     FileReplacement replacement(path);
@@ -95,8 +61,8 @@ TEST(FileReplacement, KeepsTheModeOfTheFileItReplacesWhenAskedTo) {
 }
 
 TEST(FileReplacement, AReplacementNotCommittedLeavesTheFileAsItWas) {
-    ScratchFolder folder;
-    const std::string path = folder.File("skin.zip", "previous", 0640);
+    ScratchFolder folder{"replace"};
+    const std::string path = folder.Write("skin.zip", "previous", 0640);
     {
         FileReplacement replacement(path);
         std::string error;
@@ -111,7 +77,7 @@ TEST(FileReplacement, AReplacementNotCommittedLeavesTheFileAsItWas) {
 }
 
 TEST(FileReplacement, FailuresNameThePathAndLeaveNothingBehind) {
-    ScratchFolder folder;
+    ScratchFolder folder{"replace"};
     const std::string missing = (folder.Path() / "missing" / "skin.zip").string();
     std::string error;
     EXPECT_FALSE(ReplaceFile(missing, Span("new"), error));

@@ -3,6 +3,8 @@
 #include "resources/packer/SkinFolder.h"
 #include "resources/packer/ZipWriter.h"
 
+#include "support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,31 +15,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 namespace local = kit::zip::local;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "skinpack-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const fs::path& Path() const { return m_path; }
-    void Write(const std::string& name, std::string_view content) const {
-        std::ofstream(m_path / name, std::ios::binary) << content;
-    }
-
-private:
-    fs::path m_path;
-};
 
 std::string Picture(std::size_t size) {
     std::string bytes(size, '\0');
@@ -63,7 +40,7 @@ std::uint16_t GetU16(const Bytes& bytes, std::size_t offset) {
 } // namespace
 
 TEST(SkinPacker, PacksTheFilesOfTheFolderButNotLeftoversOrSubFolders) {
-    ScratchFolder skin;
+    ScratchFolder skin{"skinpack"};
     const std::vector<std::pair<std::string, std::string>> files = {
         {"Main.xml", "<Window/>"},
         {"bg.png", Picture(50000)},
@@ -93,8 +70,8 @@ TEST(SkinPacker, PacksTheFilesOfTheFolderButNotLeftoversOrSubFolders) {
 }
 
 TEST(SkinPacker, SameFilesGiveTheSameBytes) {
-    ScratchFolder first;
-    ScratchFolder second;
+    ScratchFolder first{"skinpack"};
+    ScratchFolder second{"skinpack"};
     first.Write("a.png", Picture(3000));
     first.Write("b.xml", "<b/>");
     // Written in the other order, a moment later and with another time stamp.
@@ -109,7 +86,7 @@ TEST(SkinPacker, SameFilesGiveTheSameBytes) {
 }
 
 TEST(SkinPacker, SaysWhyAFolderCannotBePacked) {
-    ScratchFolder skin;
+    ScratchFolder skin{"skinpack"};
     std::string error;
     EXPECT_FALSE(PackSkinFolder(skin.Path() / "missing", error));
     EXPECT_EQ(error,
@@ -123,7 +100,7 @@ TEST(SkinPacker, SaysWhyAFolderCannotBePacked) {
 }
 
 TEST(SkinPacker, RefusesAFileLargerThanTheLauncherAccepts) {
-    ScratchFolder skin;
+    ScratchFolder skin{"skinpack"};
     skin.Write("huge.png", "");
     fs::resize_file(skin.Path() / "huge.png", kit::ZipArchive::kMaxMemberBytes + 1);
     std::string error;
