@@ -11,6 +11,9 @@
 
 int main() {
     const std::unique_ptr<kit::PlatformSession> platform = kit::StartPlatform();
+    if (!platform) {
+        return 1;
+    }
     static const kit::ResourceModule module(CompiledResourceEntries());
     kit::CPaintManagerUI::SetInstance(&module);
     kit::CPaintManagerUI::SetResourceDll(&module);
@@ -35,6 +38,11 @@ int main() {
             "microclient: the login window could not be created (is a display available?)\n");
         return 2;
     }
+    // Asked to end by the desktop: as Yes to the exit question, without asking; the login window
+    // takes every window with it, and a window that is gone already hears nothing.
+    platform->SetTerminationHandler([loginWindow = login->GetHWND()] {
+        kit::GetWindowSystem()->PostMessage(loginWindow, kit::WM_CLOSE, 1, 0);
+    });
     login->CenterWindow();
     kit::GetWindowSystem()->ShowWindow(login->GetHWND(), kit::SW_SHOWNORMAL);
     kit::CPaintManagerUI::MessageLoop();

@@ -1,6 +1,7 @@
 // Bringing up the platform for a launcher process.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -11,9 +12,13 @@ namespace kit {
 class PlatformSession {
 public:
     virtual ~PlatformSession() = default;
+    // What to do when the desktop asks the program to end (the session ends, the system shuts
+    // down, Ctrl+C in a terminal); without it, the message loop ends.
+    virtual void SetTerminationHandler(std::function<void()> handler) = 0;
 };
 
-// Starts the platform with a fixed argument list: nothing from the command line reaches it.
+// Starts the platform with a fixed argument list: nothing from the command line reaches it. Null,
+// after saying why on standard error, when there is nothing to show windows on.
 std::unique_ptr<PlatformSession> StartPlatform();
 
 // A lock named after the client, held while the process runs and never waited on. A second

@@ -9,7 +9,9 @@
 #include "kit/platform/PictureDecoder.h"
 #include "kit/platform/Shell.h"
 #include "kit/platform/WindowSystem.h"
+#include "platform/posix/DisplayChoice.h"
 #include "platform/posix/PosixModule.h"
+#include "platform/posix/TerminationSignals.h"
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtNotificationArea.h"
@@ -18,10 +20,21 @@
 #include "platform/qt/QtWindowSystem.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <xcb/xcb.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
+
+// Time for a dismissed dialog's loop to return before the windows are closed.
+constexpr std::chrono::milliseconds kModalUnwindDelay{50};
 
 // Qt's notes about its environment are not the launcher's to print; real failures still are.
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
@@ -41,7 +54,17 @@ public:
         kit::SetBrowserHost(&m_browsers);
         kit::SetNotificationArea(&m_notificationArea);
         kit::SetModule(&m_module);
+        if (m_signals.ReadDescriptor() >= 0) {
+            m_signalNotifier = std::make_unique<QSocketNotifier>(m_signals.ReadDescriptor(),
+                                                                 QSocketNotifier::Read);
+            QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated,
+                             m_signalNotifier.get(), [this] { OnTerminationSignals(); });
+        }
     }
+    void SetTerminationHandler(std::function<void()> handler) override {
+        m_onTermination = std::move(handler);
+    }
+
     ~QtSession() override {
         kit::SetModule(nullptr);
         kit::SetNotificationArea(nullptr);
@@ -53,6 +76,32 @@ public:
     }
 
 private:
+    // Ended as a quit the user chose, without asking: windows close, the web profile is written
+    // and closed, the loop ends with exit code 0.
+    void OnTerminationSignals() {
+        if (!m_signals.Take().empty()) {
+            EndAsAsked();
+        }
+    }
+    void EndAsAsked() {
+        // A question that is up is answered No and ends its own loop first, so that nothing
+        // closes under the code that asked it.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+            QTimer::singleShot(kModalUnwindDelay, m_signalNotifier.get(), [this] { EndAsAsked(); });
+            return;
+        }
+        if (m_onTermination) {
+            m_onTermination();
+        } else {
+            m_windows.PostQuitMessage(0);
+        }
+    }
+
     // Qt is given a fixed argument list: no command-line argument changes anything.
     int m_argc = 1;
     char m_name[12] = "microclient";
@@ -65,13 +114,57 @@ private:
     qtplatform::QtBrowserHost m_browsers{m_windows};
     qtplatform::QtNotificationArea m_notificationArea{m_windows};
     posixplatform::PosixModule m_module;
+    posixplatform::TerminationSignals m_signals;
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
+    std::function<void()> m_onTermination;
 };
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Whether the X11 display answers: Qt would abort the process when it does not.
+bool X11Reachable(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+// Points Qt at the display the launcher can work on, or says why there is none.
+bool ChooseQtPlatform() {
+    const posixplatform::DisplayEnvironment environment{
+        Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), Environment("XDG_SESSION_TYPE"),
+        Environment("QT_QPA_PLATFORM")};
+    const posixplatform::DisplayChoice choice = posixplatform::ChooseDisplay(environment);
+    if (choice.kind == posixplatform::DisplayChoice::Kind::AsSet) {
+        return true;
+    }
+    if (choice.kind == posixplatform::DisplayChoice::Kind::None) {
+        std::fprintf(stderr, "%s\n", choice.message.c_str());
+        return false;
+    }
+    if (!X11Reachable(environment.display)) {
+        std::fprintf(stderr, "%s\n",
+                     posixplatform::UnreachableDisplayMessage(environment.display).c_str());
+        return false;
+    }
+    if (!choice.message.empty()) {
+        std::fprintf(stderr, "%s\n", choice.message.c_str());
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
 
 } // namespace
 
 namespace kit {
 
 std::unique_ptr<PlatformSession> StartPlatform() {
+    if (!ChooseQtPlatform()) {
+        return nullptr;
+    }
     qInstallMessageHandler(KeepQtQuiet);
     // The web engine shares its graphics contexts with the windows; this must precede the app.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

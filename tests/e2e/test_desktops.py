@@ -1,0 +1,106 @@
+"""The launcher on desktops as players have them: no display, Wayland sessions, and the desktop
+asking it to end (SIGTERM, SIGINT, SIGHUP).
+
+Environment: MICROCLIENT (the launcher).
+"""
+import glob
+import os
+import signal
+import sqlite3
+import time
+
+import desktop
+from desktop import click, find_window, find_windows, launch, log_in, wait_for, window_geometry
+
+LAUNCHER = os.environ["MICROCLIENT"]
+WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
+REMEMBER = (615, 394)  # the login page's "remember me" box, in the login window
+CLOSE = (1920 - 40, 13)  # the play window's close button, maximised
+
+
+class Desktops(desktop.DesktopTestCase):
+
+    def launch(self, **env):
+        wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
+        app = launch(LAUNCHER, env=env)
+        self.addCleanup(app.stop)
+        return app
+
+    def start(self, **env):
+        """The launcher with its login page in place."""
+        before = len(self.site.requests())
+        app = self.launch(**env)
+        self.login = window_geometry(find_window("^wd$", timeout=20))
+        wait_for(lambda: any(r.path.startswith("/client/login.shtml") for r in self.site.requests()[before:]),
+                 20, what="the login page")
+        frame = find_window("^ZorvaWindow$")
+        wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the login page to show")
+        time.sleep(1.5)
+        return app
+
+    def assert_refused(self, app, message):
+        code = app.wait(20)
+        self.assertEqual(code, 1, app.stderr())
+        self.assertIn(message, app.stderr())
+        self.assertEqual(len(app.stderr().strip().splitlines()), 1, app.stderr())
+
+    def test_without_a_display_it_says_which_variable_to_set(self):
+        cases = [
+            ({"DISPLAY": None, "WAYLAND_DISPLAY": None}, "set DISPLAY to an X11 display"),
+            ({"DISPLAY": ":97", "WAYLAND_DISPLAY": None}, 'cannot open the X11 display ":97"'),
+            ({"DISPLAY": None, "WAYLAND_DISPLAY": "wayland-0", "XDG_SESSION_TYPE": "wayland"},
+             "this Wayland session has no X11 display (XWayland)"),
+        ]
+        for env, message in cases:
+            with self.subTest(env=env):
+                self.assert_refused(self.launch(**env), message)
+
+    def test_a_wayland_session_runs_it_on_x11_and_says_so_once(self):
+        for extra in ({}, {"QT_QPA_PLATFORM": "wayland"}):
+            with self.subTest(extra=extra):
+                app = self.start(WAYLAND_DISPLAY="wayland-0", XDG_SESSION_TYPE="wayland", **extra)
+                lines = app.stderr().strip().splitlines()
+                self.assertEqual(len(lines), 1, app.stderr())
+                self.assertIn("Wayland session: running on its X11 display", lines[0])
+                log_in(self.login)
+                find_window("^Quillmere$", timeout=20)
+                os.kill(app.pid, signal.SIGTERM)
+                self.assertEqual(app.wait(20), 0)
+                app.stop()
+
+    def test_the_desktop_ending_it_is_a_normal_quit(self):
+        for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=signum.name):
+                app = self.start()
+                os.kill(app.pid, signum)
+                self.assertEqual(app.wait(20), 0, app.stderr())
+                self.assertEqual(find_windows("^提示$"), [], "no exit question")
+                app.stop()
+
+    def test_ending_it_under_the_exit_question_quits_without_an_answer(self):
+        app = self.start()
+        log_in(self.login)
+        play = find_window("^Quillmere$", timeout=20)
+        wait_for(lambda: window_geometry(play).width == 1920, 10, what="the play window to be maximised")
+        time.sleep(1.5)  # the title band settles at its maximised width
+        click(*CLOSE)
+        find_window("^提示$", timeout=10)
+        os.kill(app.pid, signal.SIGTERM)
+        self.assertEqual(app.wait(20), 0, app.stderr())
+
+    def test_what_the_page_stored_just_before_survives(self):
+        app = self.start()
+        click(*self.login.point(*REMEMBER))
+        log_in(self.login, account="rememberme")
+        find_window("^Quillmere$", timeout=20)
+        os.kill(app.pid, signal.SIGTERM)  # seconds after the page set its cookie
+        self.assertEqual(app.wait(20), 0, app.stderr())
+        stores = glob.glob(str(app.folder / "data" / "**" / "Cookies"), recursive=True)
+        self.assertEqual(len(stores), 1, stores)
+        with sqlite3.connect(stores[0]) as db:
+            rows = db.execute("SELECT value FROM cookies WHERE name = 'quillmere_account'").fetchall()
+        self.assertEqual(rows, [("rememberme",)])
+
+
+if __name__ == "__main__":
+    desktop.main()
