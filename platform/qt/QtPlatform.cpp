@@ -17,6 +17,7 @@
 #include "platform/qt/QtNotificationArea.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "platform/qt/QtShell.h"
+#include "platform/qt/QtTranslations.h"
 #include "platform/qt/QtWindowSystem.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ private:
     char m_name[12] = "microclient";
     char* m_argv[2] = {m_name, nullptr};
     QApplication m_app;
+    qtplatform::QtTranslations m_translations{QLocale::system()};
     qtplatform::QtDialogs m_dialogs;
     qtplatform::QtPictureDecoder m_decoder;
     qtplatform::QtWindowSystem m_windows;

@@ -7,6 +7,7 @@ import glob
 import os
 import signal
 import sqlite3
+import tempfile
 import time
 
 import desktop
@@ -87,6 +88,32 @@ class Desktops(desktop.DesktopTestCase):
         find_window("^提示$", timeout=10)
         os.kill(app.pid, signal.SIGTERM)
         self.assertEqual(app.wait(20), 0, app.stderr())
+
+    def test_the_exit_questions_buttons_speak_the_players_language(self):
+        shots = {}
+        for lang in ("zh_CN.UTF-8", "C.UTF-8"):
+            app = self.start(LANG=lang, LC_ALL=None, LC_MESSAGES=None, LANGUAGE=None)
+            log_in(self.login)
+            play = find_window("^Quillmere$", timeout=20)
+            wait_for(lambda: window_geometry(play).width == 1920, 10, what="the maximised game")
+            time.sleep(1.5)
+            click(*CLOSE)
+            # By the name a window manager shows (_NET_WM_NAME): the legacy name follows the locale.
+            question = window_geometry(wait_for(
+                lambda: [w for w in find_windows(".") if desktop.window_name(w) == "提示"][:1], 10,
+                what="the exit question")[0])
+            time.sleep(0.5)
+            path = desktop.screenshot(os.path.join(tempfile.gettempdir(), f"question-{lang}.png"))
+            shot = desktop.read_png(path)
+            shots[lang] = [shot.pixel(x, y)
+                           for x in range(question.x, question.x + question.width, 2)
+                           for y in range(question.y + question.height * 2 // 3,
+                                          question.y + question.height, 2)]
+            os.kill(app.pid, signal.SIGTERM)
+            self.assertEqual(app.wait(20), 0)
+            app.stop()
+        # The same question, the same box: only the buttons' words differ (是/否 against Yes/No).
+        self.assertNotEqual(shots["zh_CN.UTF-8"], shots["C.UTF-8"])
 
     def test_what_the_page_stored_just_before_survives(self):
         app = self.start()

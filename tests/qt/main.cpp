@@ -1,5 +1,6 @@
-// Runs the Qt backend's tests with an application object but no display.
-#include <QGuiApplication>
+// Runs the Qt backend's tests with an application object (widgets too, for the dialogs) but no
+// display.
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,6 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char name[] = "qt-unit-tests";
     char* qtArgv[] = {name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
+    QApplication app(qtArgc, qtArgv);
     return RUN_ALL_TESTS();
 }
