@@ -124,7 +124,20 @@ void CMircroClientPlayFrame::NavigateComplete2(kit::BrowserFrame* /*pDisp*/, CDu
     if (m_pBrowser == nullptr || m_pBrowser->GetBrowser() == nullptr) {
         return;
     }
-    const CDuiString title = m_pBrowser->GetBrowser()->GetTitle();
+    ShowTitle(m_pBrowser->GetBrowser()->GetTitle());
+}
+
+void CMircroClientPlayFrame::Notify(kit::TNotifyUI& msg) {
+    // The page's title as soon as it has one, and each later one.
+    if (msg.sType == kit::CWebBrowserUI::kTitleChanged && msg.pSender == m_pBrowser) {
+        ShowTitle(m_pBrowser->GetTitle());
+        return;
+    }
+    WindowImplBase::Notify(msg);
+}
+
+// An empty title keeps the band as it is.
+void CMircroClientPlayFrame::ShowTitle(const CDuiString& title) {
     if (title.IsEmpty()) {
         return;
     }

@@ -32,6 +32,7 @@ public:
 
     void NavigateComplete2(kit::BrowserFrame* pDisp, kit::CDuiString& url,
                            const char16_t* controlName) override;
+    void Notify(kit::TNotifyUI& msg) override;
 
 protected:
     kit::LRESULT HandleMessage(kit::UINT uMsg, kit::WPARAM wParam, kit::LPARAM lParam) override;
@@ -48,6 +49,7 @@ private:
     // Shows the window if it is hidden; a visible or minimised one is left as it is.
     void ShowIfHidden();
     void ShowTrayMenu();
+    void ShowTitle(const kit::CDuiString& title);
 
     kit::CWebBrowserUI* m_pBrowser = nullptr;    // owned by the control tree
     kit::CControlUI* m_pMaxButton = nullptr;     // owned by the control tree

@@ -136,14 +136,18 @@ bool CWebBrowserUI::OnNavigationRequested(const CDuiString& url, bool mainFrame,
     return allowed;
 }
 
-void CWebBrowserUI::OnLoaded(const CDuiString& url) {
-    if (m_browser) {
-        m_browser->RunScript(CDuiString(kPageStyle));
-    }
+// A navigation completes when its document is in place, not when everything it loads has come.
+void CWebBrowserUI::OnCommitted(const CDuiString& url) {
     if (m_pEventHandler != nullptr) {
         BrowserFrame frame{true};
         CDuiString address = url;
         m_pEventHandler->NavigateComplete2(&frame, address, GetName().GetData());
+    }
+}
+
+void CWebBrowserUI::OnLoaded(const CDuiString& /*url*/) {
+    if (m_browser) {
+        m_browser->RunScript(CDuiString(kPageStyle));
     }
 }
 
@@ -186,8 +190,16 @@ void CWebBrowserUI::OnPageProcessGone() {
     m_browser->LoadHtml(RetryPage(m_lastAddress));
 }
 
-// The handler has no title operation: its windows read the title when a navigation completes.
-void CWebBrowserUI::OnTitleChanged(const CDuiString& /*title*/) {}
+// The handler has no title operation: the window hears of it as a notification of the control.
+void CWebBrowserUI::OnTitleChanged(const CDuiString& title) {
+    if (title == m_sTitle) {
+        return;
+    }
+    m_sTitle = title;
+    if (m_pManager != nullptr) {
+        m_pManager->SendNotify(this, CDuiString(kTitleChanged));
+    }
+}
 
 void CWebBrowserUI::OnHistoryChanged(HistoryStep step, bool possible) {
     if (m_pEventHandler != nullptr) {

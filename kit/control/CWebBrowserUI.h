@@ -30,6 +30,10 @@ public:
 
     void Navigate2(const CDuiString& url);
     void Refresh2(int level);
+    // The main frame's title as the page last set it; empty while it has none. Each change is
+    // sent to the window's notifiers as kTitleChanged.
+    const CDuiString& GetTitle() const { return m_sTitle; }
+    static constexpr char16_t kTitleChanged[] = u"titlechanged";
     // The hosted web view, or null when it was not (or could not be) created.
     IBrowser* GetBrowser() const { return m_browser.get(); }
 
@@ -45,6 +49,7 @@ protected:
 
 private:
     bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) override;
+    void OnCommitted(const CDuiString& url) override;
     void OnLoaded(const CDuiString& url) override;
     void OnLoadFailed(const CDuiString& url, int errorCode) override;
     void OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
@@ -61,6 +66,7 @@ private:
     CWebBrowserEventHandler* m_pEventHandler = nullptr;
     std::unique_ptr<IBrowser> m_browser;
 
+    CDuiString m_sTitle;
     PageRecovery m_recovery;
     // The last address of the site's the main frame went to: the one the retry page offers.
     CDuiString m_lastAddress;

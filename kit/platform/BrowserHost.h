@@ -32,7 +32,10 @@ public:
     // The page, or one of its frames, is about to go to url (redirects included); userGesture
     // when a click or key of the user started it. False keeps it where it is.
     virtual bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) = 0;
-    // The main frame's document has loaded.
+    // The main frame's new document is in place: from now on it shows url, while what the
+    // document needs (pictures, scripts) may still be on its way.
+    virtual void OnCommitted(const CDuiString& url) = 0;
+    // The main frame's document has loaded, with everything it needs.
     virtual void OnLoaded(const CDuiString& url) = 0;
     // The main frame could not load url; the engine's error code says why.
     virtual void OnLoadFailed(const CDuiString& url, int errorCode) = 0;
@@ -41,6 +44,7 @@ public:
                                       bool userGesture) = 0;
     // The page's process ended abnormally (crashed or killed); the view shows nothing until told.
     virtual void OnPageProcessGone() = 0;
+    // The main frame's title changed; empty when the document has none.
     virtual void OnTitleChanged(const CDuiString& title) = 0;
     // Going back or forward became possible or impossible.
     virtual void OnHistoryChanged(HistoryStep step, bool possible) = 0;

@@ -61,13 +61,20 @@ public:
                                bool userGesture = false) {
             return m_events.OnNavigationRequested(kit::CDuiString(url), mainFrame, userGesture);
         }
-        // The main frame asks to go to url and, unless refused, loads it.
+        // The main frame asks to go to url and, unless refused, loads it: its document is in
+        // place, then everything it needs has come.
         bool Load(std::u16string_view url) {
             if (!RequestNavigation(url)) {
                 return false;
             }
+            m_events.OnCommitted(kit::CDuiString(url));
             m_events.OnLoaded(kit::CDuiString(url));
             return true;
+        }
+        // The page sets its title.
+        void SetTitle(std::u16string_view title) {
+            m_log.title = kit::CDuiString(title);
+            m_events.OnTitleChanged(m_log.title);
         }
         kit::IBrowserEvents& Events() { return m_events; }
 

@@ -73,7 +73,13 @@ void QtBrowser::MakeView() {
     connect(m_view, &QWidget::customContextMenuRequested, this, &QtBrowser::OnContextMenu);
     connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this,
-            [this](const QString& title) { m_events.OnTitleChanged(FromQString(title)); });
+            [this](const QString& /*title*/) { m_events.OnTitleChanged(GetTitle()); });
+    // The main frame's address changes as its new document comes into place.
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (!url.isEmpty()) {
+            m_events.OnCommitted(FromQString(url.toString()));
+        }
+    });
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) {
                 m_events.OnNewWindowRequested(FromQString(request.requestedUrl().toString()),

@@ -57,6 +57,24 @@ class Pages(desktop.DesktopTestCase):
         self.assertEqual(self.requests("/game/"), ["/game/play.html?client=1&from=redirect"])
         self.assertEqual(find_windows("^wd$"), [], "the login stage is hidden")
 
+    def test_the_title_band_shows_the_title_before_the_page_has_loaded(self):
+        self.start("/faults/go.html?to=" + urllib.parse.quote("/faults/slowtitle.html?client=1", safe=""))
+        play = find_window("^Quillmere$", timeout=20)
+        wait_for(lambda: self.requests("/faults/stall"), 20, what="the picture that never comes")
+
+        def band():
+            shot = desktop.read_png(desktop.screenshot(os.path.join(self.folder, "band.png")))
+            g = window_geometry(play)
+            return [shot.pixel(g.x + x, g.y + y) for x in range(34, 400, 2) for y in range(8, 24, 2)]
+
+        def written(pixels):
+            return any(min(p) > 200 for p in pixels)  # near-white text on the band
+
+        first = wait_for(lambda: (lambda b: b if written(b) else None)(band()), 8, what="the title")
+        # The page's later title replaces it, the picture still not in.
+        wait_for(lambda: (lambda b: written(b) and b != first)(band()), 8, what="the later title")
+        self.assertEqual(len(self.requests("/faults/stall")), 1)
+
     def test_a_keyword_address_in_a_frame_hands_over(self):
         self.start("/faults/frame.html")
         find_window("^Quillmere$", timeout=20)

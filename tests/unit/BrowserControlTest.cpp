@@ -189,6 +189,30 @@ TEST_F(BrowserEventsTest, ALoadedDocumentIsStyledThenReportedWithTheControlName)
     EXPECT_EQ(handler.notes.back(), "complete http://a.test/page WebBrowser");
 }
 
+TEST_F(BrowserEventsTest, ANavigationCompletesWhenItsDocumentIsInPlace) {
+    ASSERT_TRUE(Page().RequestNavigation(u"http://a.test/slow"));
+    Page().Events().OnCommitted(kit::CDuiString(u"http://a.test/slow"));
+    EXPECT_EQ(handler.notes.back(), "complete http://a.test/slow WebBrowser");
+    EXPECT_TRUE(host.log.scripts.empty()) << "styled once everything has come";
+    Page().Events().OnLoaded(kit::CDuiString(u"http://a.test/slow"));
+    EXPECT_EQ(host.log.scripts.size(), 1u);
+    EXPECT_EQ(handler.notes.size(), 2u) << "no second completion";
+}
+
+TEST_F(BrowserEventsTest, EachNewTitleIsSentToTheWindowOnce) {
+    struct Notes final : kit::INotifyUI {
+        void Notify(kit::TNotifyUI& msg) override { types.push_back(msg.sType.ToUtf8()); }
+        std::vector<std::string> types;
+    } notes;
+    manager.AddNotifier(&notes);
+    for (const char16_t* title : {u"One", u"One", u"", u"Two"}) {
+        Page().SetTitle(title);
+    }
+    EXPECT_EQ(notes.types, std::vector<std::string>(3, "titlechanged"));
+    EXPECT_EQ(control->GetTitle(), kit::CDuiString(u"Two"));
+    manager.RemoveNotifier(&notes);
+}
+
 TEST_F(BrowserEventsTest, FailuresHistoryKeysAndDownloadsReachTheHandler) {
     Page().Events().OnLoadFailed(kit::CDuiString(u"http://a.test/gone"), -105);
     Page().Events().OnHistoryChanged(kit::HistoryStep::Back, true);

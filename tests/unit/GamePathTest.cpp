@@ -268,6 +268,28 @@ TEST_F(GamePathTest, TitleBandShowsThePageTitleAndKeepsItForAnEmptyOne) {
     EXPECT_EQ(title->GetText(), CDuiString(u"Quillmere — 羽境"));
 }
 
+TEST_F(GamePathTest, TitleBandFollowsThePagesTitleBeforeItHasLoaded) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
+    kit::CControlUI* title = PlayFrame()->GetPaintManager().FindControl(u"titelLabel");
+    ASSERT_NE(title, nullptr);
+    auto& page = headless::RecordedBrowser(PlayFrame()->GetPaintManager());
+    // The document is in place; its pictures are still on their way.
+    ASSERT_TRUE(page.RequestNavigation(u"http://h.test/game/play.html?client=1"));
+    page.Events().OnCommitted(CDuiString(u"http://h.test/game/play.html?client=1"));
+    const std::u16string_view titles[][2] = {
+        {u"Quillmere", u"Quillmere"},
+        {u"Quillmere — 第 2 回", u"Quillmere — 第 2 回"},
+        {u"", u"Quillmere — 第 2 回"}, // an empty title keeps the band as it is
+        {u"羽境", u"羽境"},
+    };
+    for (const auto& [set, shown] : titles) {
+        page.SetTitle(set);
+        EXPECT_EQ(title->GetText(), CDuiString(shown)) << CDuiString(set).ToUtf8();
+    }
+}
+
 TEST_F(GamePathTest, TheWebFrameCannotBeClosedOnItsOwn) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
