@@ -110,6 +110,11 @@ kit::LRESULT CMicroClientLogin::HandleMessage(kit::UINT uMsg, kit::WPARAM wParam
     if ((uMsg == kit::WM_SIZE || uMsg == kit::WM_MOVE) && m_pWebFrame != nullptr) {
         m_pWebFrame->UpdatePosition(kit::GetWindowSystem()->GetWindowRect(m_hWnd));
     }
+    // Typing goes to the login page: an account field the page focuses takes keys at once.
+    if (uMsg == kit::WM_ACTIVATE && kit::LOWORD(wParam) != kit::WA_INACTIVE &&
+        m_pWebFrame != nullptr && kit::GetWindowSystem()->IsVisible(m_pWebFrame->GetHWND())) {
+        kit::GetWindowSystem()->SetFocus(m_pWebFrame->GetHWND());
+    }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
 

@@ -113,11 +113,16 @@ void CMircroClientWebFrame::BeforeNavigate2(kit::BrowserFrame* /*pDisp*/, CDuiSt
 kit::LRESULT CMircroClientWebFrame::HandleMessage(kit::UINT uMsg, kit::WPARAM wParam,
                                                   kit::LPARAM lParam) {
     // The frame goes only with the login window, so that no pointer to it goes stale: its own
-    // close requests (Esc, the system close command) are refused.
+    // close requests (Esc, the system close command) are refused. The system's close (Alt+F4
+    // with the page in front) is the player's close of the launcher, as on the artwork.
     if (uMsg == kit::WM_CLOSE) {
         return 0;
     }
     if (uMsg == kit::WM_SYSCOMMAND && (wParam & kit::SC_COMMANDMASK) == kit::SC_CLOSE) {
+        if (CMicroClientLogin* login = GetLoginWindow(); login->GetHWND() != nullptr) {
+            kit::GetWindowSystem()->PostMessage(login->GetHWND(), kit::WM_SYSCOMMAND, kit::SC_CLOSE,
+                                                0);
+        }
         return 0;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);

@@ -58,6 +58,9 @@ public:
     virtual void Invalidate(HWND window, const RECT& rc) = 0;
     virtual void SetCursor(HWND window, Cursor cursor) = 0;
 
+    // Makes the window the one that takes the keyboard (its page, where it shows one).
+    virtual void SetFocus(HWND window) = 0;
+
     // The user drags the window by its caption or resizes it by an edge (a hit-test code).
     virtual void BeginMove(HWND window) = 0;
     virtual void BeginResize(HWND window, int hitTest) = 0;

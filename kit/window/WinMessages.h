@@ -17,6 +17,7 @@ enum : UINT {
     WM_DESTROY = 0x0002,
     WM_MOVE = 0x0003,
     WM_SIZE = 0x0005,
+    WM_ACTIVATE = 0x0006,
     WM_SETFOCUS = 0x0007,
     WM_KILLFOCUS = 0x0008,
     WM_PAINT = 0x000F,
@@ -44,6 +45,14 @@ enum : UINT {
 #endif
 
 // WM_SYSCOMMAND commands.
+// WM_ACTIVATE kinds.
+#ifndef WA_INACTIVE
+enum : WPARAM {
+    WA_INACTIVE = 0,
+    WA_ACTIVE = 1,
+};
+#endif
+
 #ifndef SC_SIZE
 enum : UINT {
     SC_SIZE = 0xF000,

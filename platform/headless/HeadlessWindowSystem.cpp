@@ -229,6 +229,12 @@ void HeadlessWindowSystem::Invalidate(kit::HWND /*window*/, const kit::RECT& /*r
 
 void HeadlessWindowSystem::SetCursor(kit::HWND /*window*/, kit::Cursor /*cursor*/) {}
 
+void HeadlessWindowSystem::SetFocus(kit::HWND window) {
+    if (IsWindow(window)) {
+        m_focused = window;
+    }
+}
+
 void HeadlessWindowSystem::BeginMove(kit::HWND /*window*/) {}
 
 void HeadlessWindowSystem::BeginResize(kit::HWND /*window*/, int /*hitTest*/) {}

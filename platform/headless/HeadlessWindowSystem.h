@@ -57,6 +57,9 @@ public:
     void SetRegion(kit::HWND window, const std::vector<kit::RECT>& bands) override;
     void Invalidate(kit::HWND window, const kit::RECT& rc) override;
     void SetCursor(kit::HWND window, kit::Cursor cursor) override;
+    void SetFocus(kit::HWND window) override;
+    // The window that last took the keyboard, or null.
+    kit::HWND Focused() const { return m_focused; }
     void BeginMove(kit::HWND window) override;
     void BeginResize(kit::HWND window, int hitTest) override;
 
@@ -111,6 +114,7 @@ private:
     std::vector<Popup> m_popups;
     kit::POINT m_cursor{};
     std::uint64_t m_nextHandle = 1;
+    kit::HWND m_focused = nullptr;
     bool m_quit = false;
     int m_exitCode = 0;
 };

@@ -109,6 +109,8 @@ void QtBrowser::MakeView() {
                                        [this] { m_events.OnPageProcessGone(); });
                 }
             });
+    // The window's keyboard is its page's.
+    m_window->setFocusProxy(m_view);
     m_view->installEventFilter(this);
     for (QObject* child : m_view->children()) {
         WatchChild(child);

@@ -287,6 +287,10 @@ bool QtNativeWindow::event(QEvent* e) {
             });
         }
     }
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
+        Send(kit::WM_ACTIVATE,
+             e->type() == QEvent::WindowActivate ? kit::WA_ACTIVE : kit::WA_INACTIVE);
+    }
     if (e->type() == KitMessageEvent::Kind()) {
         const auto* message = static_cast<KitMessageEvent*>(e);
         Send(message->uMsg, message->wParam, message->lParam);

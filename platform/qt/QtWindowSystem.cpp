@@ -200,6 +200,13 @@ void QtWindowSystem::SetCursor(kit::HWND window, kit::Cursor cursor) {
     }
 }
 
+void QtWindowSystem::SetFocus(kit::HWND window) {
+    if (QtNativeWindow* native = Find(window); native != nullptr && native->isVisible()) {
+        native->activateWindow();
+        native->setFocus(Qt::ActiveWindowFocusReason); // its page, through the focus proxy
+    }
+}
+
 void QtWindowSystem::BeginMove(kit::HWND window) {
     if (QtNativeWindow* native = Find(window)) {
         native->BeginMove();

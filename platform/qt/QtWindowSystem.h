@@ -39,6 +39,7 @@ public:
     void SetRegion(kit::HWND window, const std::vector<kit::RECT>& bands) override;
     void Invalidate(kit::HWND window, const kit::RECT& rc) override;
     void SetCursor(kit::HWND window, kit::Cursor cursor) override;
+    void SetFocus(kit::HWND window) override;
     void BeginMove(kit::HWND window) override;
     void BeginResize(kit::HWND window, int hitTest) override;
     kit::POINT GetCursorPos() const override;

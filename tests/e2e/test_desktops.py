@@ -115,6 +115,24 @@ class Desktops(desktop.DesktopTestCase):
         # The same question, the same box: only the buttons' words differ (是/否 against Yes/No).
         self.assertNotEqual(shots["zh_CN.UTF-8"], shots["C.UTF-8"])
 
+    def test_typing_right_after_start_goes_into_the_login_page(self):
+        app = self.start()
+        before = len(self.site.requests())
+        desktop.type_text("keys1")  # into the field the page focuses, with no click first
+        desktop.key("Tab")
+        desktop.type_text("secret")
+        desktop.key("Return")
+        find_window("^Quillmere$", timeout=20)
+        self.site.wait_for_request("/game/play.html?client=1&account=keys1")
+        self.assertTrue(app.running())
+        self.assertGreater(len(self.site.requests()), before)
+
+    def test_alt_f4_in_the_login_page_ends_the_launcher(self):
+        app = self.start()
+        click(*self.login.point(*desktop.ACCOUNT))
+        desktop.key("alt+F4")
+        self.assertEqual(app.wait(15), 0, app.stderr())
+
     def test_what_the_page_stored_just_before_survives(self):
         app = self.start()
         click(*self.login.point(*REMEMBER))

@@ -295,11 +295,33 @@ TEST_F(GamePathTest, TheWebFrameCannotBeClosedOnItsOwn) {
     ASSERT_NE(frame, nullptr);
     const kit::HWND handle = frame->GetHWND();
     frame->SendMessage(kit::WM_CLOSE, 0, 0);
-    frame->SendMessage(kit::WM_SYSCOMMAND, kit::SC_CLOSE, 0);
     frame->SendMessage(kit::WM_KEYDOWN, kit::VK_ESCAPE, 0);
     windows.Pump();
     EXPECT_TRUE(windows.IsWindow(handle));
     EXPECT_FALSE(windows.QuitRequested());
+}
+
+TEST_F(GamePathTest, TheSystemCloseOfTheLoginPageClosesTheLauncher) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(kit::WM_SYSCOMMAND, kit::SC_CLOSE, 0); // Alt+F4 with the page in front
+    windows.Pump();
+    EXPECT_EQ(windows.Count(), 0u) << "the login window went, and took its page";
+    EXPECT_TRUE(windows.QuitRequested());
+    EXPECT_EQ(windows.ExitCode(), 0);
+}
+
+TEST_F(GamePathTest, TheLoginWindowHandsTheKeyboardToItsPage) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    const kit::HWND login = windows.Find("wd");
+    GetLoginWindow()->SendMessage(kit::WM_ACTIVATE, kit::WA_ACTIVE, 0);
+    EXPECT_EQ(windows.Focused(), frame->GetHWND());
+    // Once the page is hidden (the game has begun), the login window keeps what it gets.
+    frame->ShowWindow(false, false);
+    kit::GetWindowSystem()->SetFocus(login);
+    GetLoginWindow()->SendMessage(kit::WM_ACTIVATE, kit::WA_ACTIVE, 0);
+    EXPECT_EQ(windows.Focused(), login);
 }
 
 TEST_F(GamePathTest, TheWebFrameFollowsTheLoginWindow) {
