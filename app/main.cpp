@@ -1,4 +1,5 @@
 // Entry point of the launcher: configuration, the login window, the run loop, shutdown.
+#include "app/BrowserProfile.h"
 #include "app/ClientConfig.h"
 #include "app/CompiledResources.h"
 #include "app/ConfigReader.h"
@@ -22,6 +23,14 @@ int main() {
     LoadConfigResource(document, kConfigResourceId);
     ReadClientConfig(document, *GetClientConfig());
     kit::SetBrowserProfileName(GetClientConfig()->clientName);
+    const ClaimedProfile profile = ClaimBrowserProfile(GetClientConfig()->clientName.View());
+    kit::SetBrowserProfileSlot(profile.slot);
+    if (profile.slot == 0) {
+        std::fprintf(stderr,
+                     "microclient: %d copies of this client run already: this one keeps no "
+                     "login after it ends\n",
+                     kMaxProfileSlots);
+    }
 
     CMicroClientLogin* login = GetLoginWindow();
     if (login == nullptr) {

@@ -5,6 +5,7 @@ namespace {
 
 IBrowserHost* g_host = nullptr;
 CDuiString g_profileName;
+int g_profileSlot = 1;
 
 } // namespace
 
@@ -22,6 +23,14 @@ void SetBrowserProfileName(const CDuiString& name) {
 
 const CDuiString& GetBrowserProfileName() {
     return g_profileName;
+}
+
+void SetBrowserProfileSlot(int slot) {
+    g_profileSlot = slot;
+}
+
+int GetBrowserProfileSlot() {
+    return g_profileSlot;
 }
 
 } // namespace kit

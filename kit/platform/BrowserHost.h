@@ -91,8 +91,11 @@ void SetBrowserHost(IBrowserHost* host);
 IBrowserHost* GetBrowserHost();
 
 // Names the profile (cookies, cache) that the browsers of this process share; set once, before
-// the first browser is made.
+// the first browser is made. Copies of one client that run at once keep their own profiles, told
+// apart by slot (1 and up); slot 0 is a profile that keeps nothing after the process.
 void SetBrowserProfileName(const CDuiString& name);
 const CDuiString& GetBrowserProfileName();
+void SetBrowserProfileSlot(int slot);
+int GetBrowserProfileSlot();
 
 } // namespace kit

@@ -29,4 +29,8 @@ public:
 };
 std::unique_ptr<NamedLock> OpenNamedLock(std::u16string_view name);
 
+// Holds web profile number slot (1 and up) of the client called name, for this process alone;
+// nothing when another process holds it, or it cannot be had.
+std::unique_ptr<NamedLock> TryProfileLock(std::u16string_view name, int slot);
+
 } // namespace kit

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +25,11 @@ private:
 };
 
 // Percent-encodes everything but letters, digits, '-' and '_', so that no name reaches outside
-// the lock folder ("/", "..") and every name, the empty one too, is a valid file name.
-std::string LockFileName(std::u16string_view name) {
+// the lock folder ("/", "..") and every name, the empty one too, is a valid file name; '.' never
+// comes out of it, so what follows one cannot be mistaken for part of a name.
+std::string LockFileName(std::string_view kind, std::u16string_view name) {
     const std::string utf8 = kit::CDuiString(name).ToUtf8();
-    std::string file = "instance-";
+    std::string file = std::string(kind) + "-";
     for (const unsigned char c : utf8) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
             c == '-' || c == '_') {
@@ -38,7 +40,22 @@ std::string LockFileName(std::u16string_view name) {
             file += escaped;
         }
     }
-    return file + ".lock";
+    return file;
+}
+
+// The user's own folder for the locks: the session's runtime folder where there is one.
+std::string LockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string folder = runtime != nullptr && runtime[0] == '/'
+                             ? std::string(runtime) + "/microclient"
+                             : "/tmp/microclient-" + std::to_string(getuid());
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+int OpenLockFile(const std::string& file) {
+    const std::string path = LockFolder() + "/" + file;
+    return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 } // namespace
@@ -46,18 +63,29 @@ std::string LockFileName(std::u16string_view name) {
 namespace kit {
 
 std::unique_ptr<NamedLock> OpenNamedLock(std::u16string_view name) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime != nullptr && runtime[0] == '/'
-                             ? std::string(runtime) + "/microclient"
-                             : "/tmp/microclient-" + std::to_string(getuid());
-    mkdir(folder.c_str(), 0700);
-    const std::string path = folder + "/" + LockFileName(name);
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = OpenLockFile(LockFileName("instance", name) + ".lock");
     if (fd < 0) {
         return nullptr;
     }
     // Shared and never waited on: a second copy takes it too and runs on.
     flock(fd, LOCK_SH | LOCK_NB);
+    return std::make_unique<FileLock>(fd);
+}
+
+std::unique_ptr<NamedLock> TryProfileLock(std::u16string_view name, int slot) {
+    if (slot < 1) {
+        return nullptr;
+    }
+    const int fd =
+        OpenLockFile(LockFileName("profile", name) + "." + std::to_string(slot) + ".lock");
+    if (fd < 0) {
+        return nullptr;
+    }
+    // Released by the system when the process ends, however it ends.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return nullptr;
+    }
     return std::make_unique<FileLock>(fd);
 }
 

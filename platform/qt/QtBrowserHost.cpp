@@ -18,8 +18,9 @@ bool IsWebBrowserClass(const kit::CDuiString& clsid) {
            clsid.CompareNoCase(u"Shell.Explorer.2") == 0;
 }
 
-// Profile folder name: letters, digits, '-' and '_' of the client's name kept, the rest encoded.
-QString StorageName(const kit::CDuiString& clientName) {
+// Profile folder name: letters, digits, '-' and '_' of the client's name kept, the rest encoded;
+// a later copy's slot after a '.', which the encoding never makes.
+QString StorageName(const kit::CDuiString& clientName, int slot) {
     QString name = QStringLiteral("microclient-");
     for (const QChar c : ToQString(clientName)) {
         if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
@@ -28,6 +29,9 @@ QString StorageName(const kit::CDuiString& clientName) {
         } else {
             name += QStringLiteral("%%%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         }
+    }
+    if (slot > 1) {
+        name += QStringLiteral(".%1").arg(slot);
     }
     return name;
 }
@@ -41,7 +45,11 @@ QtBrowserHost::~QtBrowserHost() = default;
 // One profile for every browser of the run, kept between runs like a system browser's cookies.
 QWebEngineProfile* QtBrowserHost::Profile() {
     if (!m_profile) {
-        m_profile = std::make_unique<QWebEngineProfile>(StorageName(kit::GetBrowserProfileName()));
+        const int slot = kit::GetBrowserProfileSlot();
+        // Slot 0 keeps nothing on disk: every slot is held by another copy.
+        m_profile = slot == 0 ? std::make_unique<QWebEngineProfile>()
+                              : std::make_unique<QWebEngineProfile>(
+                                    StorageName(kit::GetBrowserProfileName(), slot));
         m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
         m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         QObject::connect(m_profile.get(), &QWebEngineProfile::downloadRequested, m_profile.get(),

@@ -133,6 +133,37 @@ class Desktops(desktop.DesktopTestCase):
         desktop.key("alt+F4")
         self.assertEqual(app.wait(15), 0, app.stderr())
 
+    def test_a_second_copy_keeps_a_login_of_its_own(self):
+        first = self.start()
+        click(*self.login.point(*REMEMBER))
+        log_in(self.login, account="first")
+        find_window("^Quillmere$", timeout=20)
+        # The second copy shares the player's folders, as two starts from one desktop do.
+        shared = {name: first.env[name] for name in
+                  ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR")}
+        before = len(self.site.requests())
+        second = launch(LAUNCHER, env=shared)
+        self.addCleanup(second.stop)
+        wait_for(lambda: any(r.path.startswith("/client/login.shtml") for r in self.site.requests()[before:]),
+                 20, what="the second copy's login page")
+        frame = find_window("^ZorvaWindow$")
+        wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the second login page to show")
+        time.sleep(1.5)
+        click(*self.login.point(*REMEMBER))
+        log_in(self.login, account="second")
+        self.site.wait_for_request("/game/play.html?client=1&account=second")
+        for app in (first, second):
+            os.kill(app.pid, signal.SIGTERM)
+            self.assertEqual(app.wait(20), 0, app.stderr())
+        accounts = {}
+        for store in glob.glob(str(first.folder / "data" / "**" / "Cookies"), recursive=True):
+            with sqlite3.connect(store) as db:
+                rows = db.execute("SELECT value FROM cookies WHERE name = 'quillmere_account'").fetchall()
+            accounts[os.path.basename(os.path.dirname(store))] = [value for value, in rows]
+        self.assertEqual(sorted(accounts.values()), [["first"], ["second"]], accounts)
+        names = sorted(accounts)
+        self.assertEqual(names[1], names[0] + ".2", "the second copy's profile is the next one")
+
     def test_what_the_page_stored_just_before_survives(self):
         app = self.start()
         click(*self.login.point(*REMEMBER))
