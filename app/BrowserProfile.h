@@ -13,6 +13,7 @@ inline constexpr int kMaxProfileSlots = 16;
 struct ClaimedProfile {
     // 1 and up; 0 when every slot is held: a profile that keeps nothing after the run.
     int slot = 0;
+    // Null where no lock can be made (the runtime folder is not usable).
     std::unique_ptr<kit::NamedLock> lock;
 };
 

@@ -106,9 +106,15 @@ kit::LRESULT CMicroClientLogin::ResponseDefaultKeyEvent(kit::WPARAM /*wParam*/) 
 
 kit::LRESULT CMicroClientLogin::HandleMessage(kit::UINT uMsg, kit::WPARAM wParam,
                                               kit::LPARAM lParam) {
-    // The web frame follows every move, resize, minimise and restore of this window.
-    if ((uMsg == kit::WM_SIZE || uMsg == kit::WM_MOVE) && m_pWebFrame != nullptr) {
-        m_pWebFrame->UpdatePosition(kit::GetWindowSystem()->GetWindowRect(m_hWnd));
+    // The web frame follows every move, resize, minimise, restore, hide and show of this window,
+    // whoever asks for it.
+    if (uMsg == kit::WM_SHOWWINDOW) {
+        m_bShown = wParam != 0;
+    } else if (uMsg == kit::WM_SIZE) {
+        m_bMinimized = wParam == kit::SIZE_MINIMIZED;
+    }
+    if (uMsg == kit::WM_SHOWWINDOW || uMsg == kit::WM_SIZE || uMsg == kit::WM_MOVE) {
+        FollowWithWebFrame();
     }
     // Typing goes to the login page: an account field the page focuses takes keys at once.
     if (uMsg == kit::WM_ACTIVATE && kit::LOWORD(wParam) != kit::WA_INACTIVE &&
@@ -116,6 +122,17 @@ kit::LRESULT CMicroClientLogin::HandleMessage(kit::UINT uMsg, kit::WPARAM wParam
         kit::GetWindowSystem()->SetFocus(m_pWebFrame->GetHWND());
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CMicroClientLogin::FollowWithWebFrame() {
+    if (m_pWebFrame == nullptr || m_pWebFrame->GetHWND() == nullptr) {
+        return;
+    }
+    if (m_bShown && !m_bMinimized) {
+        m_pWebFrame->UpdatePosition(kit::GetWindowSystem()->GetWindowRect(m_hWnd));
+    } else if (kit::GetWindowSystem()->IsVisible(m_pWebFrame->GetHWND())) {
+        m_pWebFrame->ShowWindow(false, false);
+    }
 }
 
 void CMicroClientLogin::OnFinalMessage(kit::HWND /*hWnd*/) {

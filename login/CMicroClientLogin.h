@@ -28,7 +28,12 @@ protected:
                            kit::BOOL& bHandled) override;
 
 private:
+    // The web frame shows exactly while this window is shown and not minimised.
+    void FollowWithWebFrame();
+
     CMircroClientWebFrame* m_pWebFrame = nullptr; // not owned: it deletes itself
+    bool m_bShown = false;
+    bool m_bMinimized = false;
 };
 
 // The style of the login window and of its web frame: a visible popup with a system menu, clipping

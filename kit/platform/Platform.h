@@ -29,8 +29,12 @@ public:
 };
 std::unique_ptr<NamedLock> OpenNamedLock(std::u16string_view name);
 
-// Holds web profile number slot (1 and up) of the client called name, for this process alone;
-// nothing when another process holds it, or it cannot be had.
-std::unique_ptr<NamedLock> TryProfileLock(std::u16string_view name, int slot);
+// Web profile number slot (1 and up) of the client called name, held for this process alone: the
+// lock, or why there is none (another process holds it, or no lock can be made here).
+struct ProfileLockAttempt {
+    std::unique_ptr<NamedLock> lock;
+    bool heldElsewhere = false;
+};
+ProfileLockAttempt TryProfileLock(std::u16string_view name, int slot);
 
 } // namespace kit

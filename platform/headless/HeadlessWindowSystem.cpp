@@ -120,6 +120,7 @@ void HeadlessWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
     if (w == nullptr) {
         return;
     }
+    const bool wasVisible = w->visible;
     switch (nCmdShow) {
     case kit::SW_HIDE:
         w->visible = false;
@@ -154,8 +155,17 @@ void HeadlessWindowSystem::ShowWindow(kit::HWND window, int nCmdShow) {
         w->visible = true;
         break;
     }
-    if (w->visible && !w->iconic) {
+    TellShown(window, wasVisible);
+    if (Lookup(window) != nullptr && w->visible && !w->iconic) {
         Deliver(window, w->zoomed ? kit::SIZE_MAXIMIZED : kit::SIZE_RESTORED);
+    }
+}
+
+// As on the Qt desktop, a window hears when it is shown or hidden.
+void HeadlessWindowSystem::TellShown(kit::HWND window, bool wasVisible) {
+    const Window* w = Get(window);
+    if (w != nullptr && w->visible != wasVisible) {
+        Send(window, kit::WM_SHOWWINDOW, static_cast<kit::WPARAM>(w->visible));
     }
 }
 
@@ -191,8 +201,13 @@ void HeadlessWindowSystem::SetWindowPos(kit::HWND window, int x, int y, int cx, 
     if (cy < 0) {
         cy = Height(w->rect);
     }
+    const bool wasVisible = w->visible;
     if (show) {
         w->visible = true;
+    }
+    TellShown(window, wasVisible);
+    if (Lookup(window) == nullptr) {
+        return;
     }
     Resize(window, {x, y, x + cx, y + cy}, w->zoomed ? kit::SIZE_MAXIMIZED : kit::SIZE_RESTORED);
 }

@@ -106,6 +106,7 @@ private:
     void Send(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam = 0, kit::LPARAM lParam = 0);
     void Resize(kit::HWND window, const kit::RECT& rect, kit::WPARAM kind);
     void Deliver(kit::HWND window, kit::WPARAM kind);
+    void TellShown(kit::HWND window, bool wasVisible);
 
     kit::IWindowSystem* m_previous;
     std::map<kit::HWND, Window> m_windows;

@@ -2,6 +2,7 @@
 #include "kit/platform/Platform.h"
 #include "kit/string/CDuiString.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -72,21 +73,22 @@ std::unique_ptr<NamedLock> OpenNamedLock(std::u16string_view name) {
     return std::make_unique<FileLock>(fd);
 }
 
-std::unique_ptr<NamedLock> TryProfileLock(std::u16string_view name, int slot) {
+ProfileLockAttempt TryProfileLock(std::u16string_view name, int slot) {
     if (slot < 1) {
-        return nullptr;
+        return {};
     }
     const int fd =
         OpenLockFile(LockFileName("profile", name) + "." + std::to_string(slot) + ".lock");
     if (fd < 0) {
-        return nullptr;
+        return {};
     }
     // Released by the system when the process ends, however it ends.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         close(fd);
-        return nullptr;
+        return {nullptr, held};
     }
-    return std::make_unique<FileLock>(fd);
+    return {std::make_unique<FileLock>(fd), false};
 }
 
 } // namespace kit

@@ -15,9 +15,12 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtMath>
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace qtplatform {
@@ -167,6 +170,11 @@ void QtNativeWindow::Place(const QRect& geometry, bool keepSize, bool showIt) {
     }
     if ((showIt || m_wantsShown) && !size().isEmpty()) {
         m_wantsShown = false;
+        // An owned window that the window manager minimised along with its owner comes back as
+        // it was.
+        if (isMinimized()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
         show();
     }
 }
@@ -178,6 +186,68 @@ void QtNativeWindow::BeginMove() {
     if (windowHandle() == nullptr || !windowHandle()->startSystemMove()) {
         m_manualMove = true;
     }
+}
+
+void QtNativeWindow::StateOwnership() {
+    QtNativeWindow* owner = m_system.Find(m_owner);
+    if (windowHandle() == nullptr || owner == nullptr) {
+        return;
+    }
+    // Qt states WM_TRANSIENT_FOR for dialogs and tools only, and clears it at each show of
+    // another window: it is stated here, once the window is shown.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
+        const auto ownerWindow = static_cast<xcb_window_t>(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()),
+                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
+    }
+    if (m_skipTaskbar) {
+        AnnounceSkipTaskbar();
+    }
+}
+
+// The window manager reads these states when a window is mapped (and may drop them when it is
+// unmapped: Qt keeps states it did not set), and takes changes to a mapped window as requests.
+void QtNativeWindow::AnnounceSkipTaskbar() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) {
+        return;
+    }
+    const auto atom = [connection](const char* name) {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t value =
+            reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t states[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                                 atom("_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t property = atom("_NET_WM_STATE");
+    if (property == XCB_ATOM_NONE || states[0] == XCB_ATOM_NONE || states[1] == XCB_ATOM_NONE) {
+        return;
+    }
+    const auto window = static_cast<xcb_window_t>(winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, 2,
+                        states);
+    constexpr std::uint32_t kAddState = 1;
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = property;
+    request.data.data32[0] = kAddState;
+    request.data.data32[1] = states[0];
+    request.data.data32[2] = states[1];
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen != nullptr) {
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+    }
+    FlushDisplay();
 }
 
 // Shaping.
@@ -207,7 +277,8 @@ void QtNativeWindow::UpdateShape() {
     request.corners = m_corners;
     QImage shown;
     if (m_layered) {
-        shown = m_frame; // painted at the window's own size
+        shown = m_frame; // painted in device pixels
+        request.devicePixelRatio = m_frame.devicePixelRatio();
     } else if (m_hasColorKey && isVisible() && !size().isEmpty()) {
         // What shows includes the web views over the window, which paint on their own.
         const QPixmap grabbed = grab();
@@ -287,6 +358,26 @@ bool QtNativeWindow::event(QEvent* e) {
             });
         }
     }
+    if ((e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) &&
+        windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+    }
+    if (e->type() == QEvent::Show && !e->spontaneous() && m_skipTaskbar) {
+        AnnounceSkipTaskbar(); // read by the window manager as it maps the window
+    }
+    if ((e->type() == QEvent::Show && !e->spontaneous()) || e->type() == QEvent::WinIdChange) {
+        // After Qt has finished showing, or making, the native window.
+        QTimer::singleShot(0, this, [this] {
+            if (Alive()) {
+                StateOwnership();
+            }
+        });
+    }
+    // Shown or hidden, by the kit or by the window system (minimised, restored).
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
+        const bool shown = e->type() == QEvent::Show;
+        Send(kit::WM_SHOWWINDOW, static_cast<kit::WPARAM>(shown));
+    }
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) {
         Send(kit::WM_ACTIVATE,
              e->type() == QEvent::WindowActivate ? kit::WA_ACTIVE : kit::WA_INACTIVE);
@@ -299,9 +390,29 @@ bool QtNativeWindow::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+// Another program may unmap or map the window behind Qt's back (it still counts it as shown): the
+// window hears of it as being hidden or shown.
+bool QtNativeWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle()) {
+        const bool exposed = windowHandle()->isExposed();
+        if (exposed != m_exposed) {
+            m_exposed = exposed;
+            if (isVisible() && !isMinimized()) {
+                Send(kit::WM_SHOWWINDOW, static_cast<kit::WPARAM>(exposed));
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void QtNativeWindow::paintEvent(QPaintEvent* e) {
-    if (m_frame.size() != size()) {
-        m_frame = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    // The frame is painted in device pixels (the kit still draws in its own units), so that on a
+    // scaled screen pictures are scaled smoothly once and text is drawn sharp.
+    const qreal ratio = devicePixelRatioF();
+    const QSize deviceSize(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (m_frame.size() != deviceSize || m_frame.devicePixelRatio() != ratio) {
+        m_frame = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::transparent);
     }
     const QRect dirty = e->rect().intersected(rect());
@@ -321,7 +432,8 @@ void QtNativeWindow::paintEvent(QPaintEvent* e) {
     }
     QPainter out(this);
     out.setCompositionMode(QPainter::CompositionMode_Source);
-    out.drawImage(dirty, m_frame, dirty);
+    const QRectF source(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio);
+    out.drawImage(QRectF(dirty), m_frame, source);
     // The shape follows the picture; only a full repaint can change it.
     if (m_layered && dirty == rect()) {
         UpdateShape();

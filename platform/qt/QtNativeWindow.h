@@ -54,8 +54,12 @@ public:
     // The user drags the window; without a window manager that moves it, it follows the pointer.
     void BeginMove();
 
+    // Keeps the window off taskbars and pagers, as an owned popup is: it goes with its owner.
+    void SkipTaskbar() { m_skipTaskbar = true; }
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -73,6 +77,10 @@ private:
     void ApplyShape(const QRegion& shape, bool whole);
     void ShowMaximized();
     void ShowNormal();
+    // Restates what makes an owned window its owner's: transient for it, off taskbars and
+    // pagers. A native window that Qt makes anew (a web view joining it does that) has neither.
+    void StateOwnership();
+    void AnnounceSkipTaskbar();
 
     QtWindowSystem& m_system;
     kit::IWindowReceiver* m_receiver; // null once the window is destroyed
@@ -94,6 +102,8 @@ private:
     bool m_paintedOnce = false;
     QPoint m_dragOffset;
     bool m_manualMove = false;
+    bool m_skipTaskbar = false;
+    bool m_exposed = false;    // mapped on the screen, as the window system last said
     bool m_wantsShown = false; // asked to show while it had no size
     QRect m_restoredGeometry;  // where a window first shown maximised goes when restored
 };

@@ -40,6 +40,9 @@ kit::HWND QtWindowSystem::CreateNativeWindow(kit::IWindowReceiver& receiver, kit
         window->winId();
         ownerWindow->winId();
         window->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+        if ((style & kit::WS_POPUP) != 0) {
+            window->SkipTaskbar();
+        }
     }
     m_windows.emplace(handle, window);
     receiver.OnNativeCreated(handle);

@@ -7,6 +7,7 @@ import glob
 import os
 import signal
 import sqlite3
+import subprocess
 import tempfile
 import time
 
@@ -38,6 +39,12 @@ class Desktops(desktop.DesktopTestCase):
         wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the login page to show")
         time.sleep(1.5)
         return app
+
+    def log_in_remembered(self, account):
+        """Logs in with "remember me" ticked once the page takes typing."""
+        log_in(self.login, account=account, press=False)
+        click(*self.login.point(*REMEMBER))
+        click(*self.login.point(*desktop.LOG_IN))
 
     def assert_refused(self, app, message):
         code = app.wait(20)
@@ -135,8 +142,7 @@ class Desktops(desktop.DesktopTestCase):
 
     def test_a_second_copy_keeps_a_login_of_its_own(self):
         first = self.start()
-        click(*self.login.point(*REMEMBER))
-        log_in(self.login, account="first")
+        self.log_in_remembered("first")
         find_window("^Quillmere$", timeout=20)
         # The second copy shares the player's folders, as two starts from one desktop do.
         shared = {name: first.env[name] for name in
@@ -149,8 +155,7 @@ class Desktops(desktop.DesktopTestCase):
         frame = find_window("^ZorvaWindow$")
         wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the second login page to show")
         time.sleep(1.5)
-        click(*self.login.point(*REMEMBER))
-        log_in(self.login, account="second")
+        self.log_in_remembered("second")
         self.site.wait_for_request("/game/play.html?client=1&account=second")
         for app in (first, second):
             os.kill(app.pid, signal.SIGTERM)
@@ -164,10 +169,42 @@ class Desktops(desktop.DesktopTestCase):
         names = sorted(accounts)
         self.assertEqual(names[1], names[0] + ".2", "the second copy's profile is the next one")
 
+    def test_the_login_page_goes_and_comes_with_its_window(self):
+        app = self.start()
+        login = find_window("^wd$")
+        frame = find_window("^ZorvaWindow$")
+        placed = window_geometry(frame)
+        xprop = subprocess.run(["xprop", "-id", str(frame), "_NET_WM_STATE", "WM_TRANSIENT_FOR"],
+                               capture_output=True, text=True, check=True).stdout
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", xprop)
+        self.assertIn("_NET_WM_STATE_SKIP_PAGER", xprop)
+        self.assertIn(hex(login), xprop, "transient for the login window")
+        ways = [
+            (["windowminimize", "--sync"], ["windowactivate", "--sync"]),  # the window manager
+            (["windowunmap", "--sync"], ["windowmap", "--sync"]),  # another program
+        ]
+        for away, back in ways:
+            with self.subTest(away=away[0]):
+                subprocess.run(["xdotool", *away, str(login)], check=True)
+                wait_for(lambda: not find_windows("^ZorvaWindow$"), 10, what="the page to go")
+                time.sleep(1)
+                self.assertEqual(find_windows("^ZorvaWindow$"), [], "the page stays away")
+                subprocess.run(["xdotool", *back, str(login)], check=True)
+                frame = wait_for(lambda: find_windows("^ZorvaWindow$")[-1:], 10, what="the page")[0]
+                wait_for(lambda: window_geometry(frame) == placed, 10, what="the page in its place")
+                wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the page to show")
+        # Clicks on the artwork and the painted tabs leave the page over the artwork.
+        for point in ((520, 80), (500, 195), (575, 470)):
+            click(*window_geometry(login).point(*point))
+        time.sleep(1)
+        shot = desktop.read_png(desktop.screenshot(os.path.join(tempfile.gettempdir(), "after-clicks.png")))
+        field = shot.pixel(*window_geometry(login).point(*desktop.ACCOUNT))
+        self.assertGreater(min(field), 200, f"the account field shows, not the artwork: {field}")
+        self.assertTrue(app.running())
+
     def test_what_the_page_stored_just_before_survives(self):
         app = self.start()
-        click(*self.login.point(*REMEMBER))
-        log_in(self.login, account="rememberme")
+        self.log_in_remembered("rememberme")
         find_window("^Quillmere$", timeout=20)
         os.kill(app.pid, signal.SIGTERM)  # seconds after the page set its cookie
         self.assertEqual(app.wait(20), 0, app.stderr())

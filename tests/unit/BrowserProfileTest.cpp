@@ -54,6 +54,25 @@ TEST_F(BrowserProfileTest, ClientsDoNotShareSlots) {
     }
 }
 
+TEST(BrowserProfile, WithoutAUsableLockFolderACopyRunsAsALoneOne) {
+    ScratchFolder folder{"profile-locks"};
+    // The lock folder's place is taken by a file, as when the runtime folder holds the program.
+    folder.Write("microclient", "not a folder");
+    const char* previous = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+    const ClaimedProfile first = ClaimBrowserProfile(u"game");
+    const ClaimedProfile second = ClaimBrowserProfile(u"game");
+    if (previous != nullptr) {
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    EXPECT_EQ(first.slot, 1);
+    EXPECT_EQ(first.lock, nullptr);
+    EXPECT_EQ(second.slot, 1);
+}
+
 TEST_F(BrowserProfileTest, WithEverySlotHeldACopyKeepsNothing) {
     std::vector<ClaimedProfile> copies;
     for (int i = 0; i < kMaxProfileSlots; ++i) {

@@ -324,6 +324,27 @@ TEST_F(GamePathTest, TheLoginWindowHandsTheKeyboardToItsPage) {
     EXPECT_EQ(windows.Focused(), login);
 }
 
+TEST_F(GamePathTest, TheWebFrameShowsOnlyWithItsWindow) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    const kit::HWND login = windows.Find("wd");
+    const kit::RECT placed = windows.GetWindowRect(frame->GetHWND());
+    const struct {
+        int command;
+        bool frameShown;
+    } steps[] = {
+        {kit::SW_MINIMIZE, false}, {kit::SW_RESTORE, true},   {kit::SW_HIDE, false},
+        {kit::SW_SHOW, true},      {kit::SW_MINIMIZE, false}, {kit::SW_SHOWNORMAL, true},
+    };
+    for (const auto& step : steps) {
+        kit::GetWindowSystem()->ShowWindow(login, step.command);
+        EXPECT_EQ(windows.IsVisible(frame->GetHWND()), step.frameShown) << step.command;
+        if (step.frameShown) {
+            EXPECT_EQ(windows.GetWindowRect(frame->GetHWND()), placed) << step.command;
+        }
+    }
+}
+
 TEST_F(GamePathTest, TheWebFrameFollowsTheLoginWindow) {
     GetClientConfig()->loginFrameSize = {997, 595};
     GetClientConfig()->loginWebRect = {287, 167, 863, 522};
