@@ -13,14 +13,19 @@ struct Run {
 };
 using Runs = std::vector<Run>;
 
-// The device pixel under the centre of each logical pixel along one axis, kept inside the frame.
-std::vector<int> DeviceIndices(int logicalSize, double ratio, int deviceSize) {
-    std::vector<int> indices(static_cast<std::size_t>(logicalSize));
-    for (int i = 0; i < logicalSize; ++i) {
-        const auto index = static_cast<int>(std::floor((i + 0.5) * ratio));
-        indices[static_cast<std::size_t>(i)] = std::clamp(index, 0, deviceSize - 1);
+// The frame's pixel for each of the window's device pixels along one axis: the same one, or the
+// frame's edge where the frame is smaller.
+std::vector<int> FrameIndices(int windowSize, int frameSize) {
+    std::vector<int> indices(static_cast<std::size_t>(windowSize));
+    for (int i = 0; i < windowSize; ++i) {
+        indices[static_cast<std::size_t>(i)] = std::min(i, frameSize - 1);
     }
     return indices;
+}
+
+// A logical edge on the device grid.
+std::int32_t ToDevice(std::int32_t logical, double ratio) {
+    return static_cast<std::int32_t>(std::lround(logical * ratio));
 }
 
 // The shown runs of one row of device pixels, sampled at the given columns.
@@ -59,6 +64,23 @@ void CornerRuns(std::span<const RECT> corners, int width, int y, Runs& runs) {
         if (kept > 0 && run.left <= runs[kept - 1].right) {
             runs[kept - 1].right = std::max(runs[kept - 1].right, run.right);
         } else {
+            runs[kept++] = run;
+        }
+    }
+    runs.resize(kept);
+}
+
+// Gives up a pixel at each end of every run that does not end at the window's edge.
+void ShrinkInside(Runs& runs, std::int32_t width) {
+    std::size_t kept = 0;
+    for (Run run : runs) {
+        if (run.left > 0) {
+            ++run.left;
+        }
+        if (run.right < width) {
+            --run.right;
+        }
+        if (run.left < run.right) {
             runs[kept++] = run;
         }
     }
@@ -116,48 +138,89 @@ bool FrameUsable(const ShapeFrame& frame) {
 
 } // namespace
 
+SIZE DeviceSize(SIZE logical, double devicePixelRatio) {
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // A ratio such as 1.25 times a size is not always exact in binary: a hair is not a pixel.
+    const auto scale = [ratio](std::int32_t size) {
+        return static_cast<std::int32_t>(std::ceil(std::max(size, 0) * ratio - 1e-6));
+    };
+    return {scale(logical.cx), scale(logical.cy)};
+}
+
 WindowShape ComputeWindowShape(const ShapeFrame& frame, const ShapeRequest& request) {
     const bool shaped = request.alpha || request.colourKeyed;
     const bool cornered = !request.corners.empty();
-    const int width = std::max(request.size.cx, 0);
-    const int height = std::max(request.size.cy, 0);
+    const double ratio = request.devicePixelRatio > 0 ? request.devicePixelRatio : 1.0;
+    const SIZE device = DeviceSize(request.size, ratio);
+    const int width = device.cx;
+    const int height = device.cy;
     // A shaped window without a frame yet has no shape to give: it keeps none until painted.
-    if ((shaped && (!FrameUsable(frame) || request.devicePixelRatio <= 0)) ||
-        (!shaped && !cornered) || width == 0 || height == 0) {
+    if ((shaped && !FrameUsable(frame)) || (!shaped && !cornered) || width == 0 || height == 0) {
         return {};
+    }
+    std::vector<RECT> corners;
+    corners.reserve(request.corners.size());
+    for (const RECT& band : request.corners) {
+        corners.push_back({ToDevice(band.left, ratio), ToDevice(band.top, ratio),
+                           ToDevice(band.right, ratio), ToDevice(band.bottom, ratio)});
     }
     WindowShape shape{false, {}};
     BandWriter bands(shape.rects);
     std::vector<int> columns;
     std::vector<int> rows;
     if (shaped) {
-        columns = DeviceIndices(width, request.devicePixelRatio, frame.width);
-        rows = DeviceIndices(height, request.devicePixelRatio, frame.height);
+        columns = FrameIndices(width, frame.width);
+        rows = FrameIndices(height, frame.height);
     }
     const std::uint32_t key = request.colourKey & 0xFFFFFFu;
+    const auto frameRuns = [&](int y, Runs& runs) {
+        const std::uint32_t* row =
+            frame.pixels.data() +
+            static_cast<std::size_t>(rows[static_cast<std::size_t>(y)]) * frame.stride;
+        if (request.alpha) {
+            FrameRuns(
+                row, columns, [](std::uint32_t p) { return (p >> 24) != 0; }, runs);
+        } else {
+            FrameRuns(
+                row, columns, [key](std::uint32_t p) { return (p & 0xFFFFFFu) != key; }, runs);
+        }
+    };
+    const bool margin = request.keyEdgeMargin && request.colourKeyed && !request.alpha;
     Runs shown;
-    Runs corners;
+    Runs cornerRuns;
     Runs both;
+    // With a margin, a pixel shows where it and the pixels above, below and beside it do: three
+    // rows of the frame are at hand at a time.
+    Runs above;
+    Runs current;
+    Runs below;
+    Runs scratch;
+    if (shaped && margin) {
+        frameRuns(0, current);
+        if (height > 1) {
+            frameRuns(1, below);
+        }
+    }
     for (int y = 0; y < height; ++y) {
-        if (shaped) {
-            const std::uint32_t* row =
-                frame.pixels.data() +
-                static_cast<std::size_t>(rows[static_cast<std::size_t>(y)]) * frame.stride;
-            if (request.alpha) {
-                FrameRuns(
-                    row, columns, [](std::uint32_t p) { return (p >> 24) != 0; }, shown);
-            } else {
-                FrameRuns(
-                    row, columns, [key](std::uint32_t p) { return (p & 0xFFFFFFu) != key; }, shown);
+        if (shaped && !margin) {
+            frameRuns(y, shown);
+        } else if (shaped) {
+            Intersect(current, y + 1 < height ? below : current, scratch);
+            Intersect(scratch, y > 0 ? above : current, shown);
+            ShrinkInside(shown, width);
+            above.swap(current);
+            current.swap(below);
+            if (y + 2 < height) {
+                frameRuns(y + 2, below);
             }
         }
         if (cornered) {
-            CornerRuns(request.corners, width, y, corners);
+            CornerRuns(corners, width, y, cornerRuns);
         }
         if (shaped && cornered) {
-            Intersect(shown, corners, both);
+            Intersect(shown, cornerRuns, both);
         }
-        bands.AddRow(y, !shaped ? corners : cornered ? both : shown);
+        bands.AddRow(y, !shaped ? cornerRuns : cornered ? both : shown);
     }
     if (shape.rects.empty()) {
         shape.rects.push_back({0, 0, 1, 1});

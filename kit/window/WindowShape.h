@@ -21,31 +21,40 @@ struct ShapeFrame {
 };
 
 struct ShapeRequest {
-    // The window's size in logical pixels, the unit its shape is given in.
+    // The window's size in logical pixels (the kit's unit).
     SIZE size;
-    // Device pixels per logical pixel, as the frame was painted.
+    // Device pixels per logical pixel on the window's screen (1.25, 1.5, 2, ...).
     double devicePixelRatio = 1.0;
     // Shows where the frame's alpha is not 0.
     bool alpha = false;
     // Shows where the frame is not this colour (0xRRGGBB); ignored when alpha decides.
     bool colourKeyed = false;
     std::uint32_t colourKey = 0;
+    // Device pixels of content given up beside the key colour (above, below and to each side),
+    // for frames whose edges may lie a pixel away from where the screen draws them.
+    bool keyEdgeMargin = false;
     // Clips the window to these rectangles (logical pixels); empty: no corner region.
     std::span<const RECT> corners;
 };
 
-// The window's shape. `whole` means no shape at all: the window shows everywhere. Otherwise the
-// rectangles cover the shown pixels, in bands sorted by top then left, the rectangles of a band
-// sharing top and height and never touching side by side; a window with nothing shown keeps
-// its top-left pixel, since an empty shape would mean no shape.
+// The window's shape, in device pixels: a screen shows the window pixel by pixel, so at a
+// fractional ratio no logical pixel can say what half of a device pixel shows. `whole` means no
+// shape at all: the window shows everywhere. Otherwise the rectangles cover the shown pixels, in
+// bands sorted by top then left, the rectangles of a band sharing top and height and never
+// touching side by side; a window with nothing shown keeps its top-left pixel, since an empty
+// shape would mean no shape.
 struct WindowShape {
     bool whole = true;
     std::vector<RECT> rects;
     friend bool operator==(const WindowShape&, const WindowShape&) = default;
 };
 
-// A logical pixel shows where the device pixel under its centre does. Without a frame (null or
-// empty) an alpha or colour-keyed window shows nothing but its corner region's first pixel.
+// Each device pixel of the window shows as the frame's pixel there says (a frame smaller than the
+// window repeats its edge), within the corner region scaled to device pixels. Without a frame,
+// an alpha or colour-keyed window has no shape yet.
 WindowShape ComputeWindowShape(const ShapeFrame& frame, const ShapeRequest& request);
+
+// The window's size in device pixels.
+SIZE DeviceSize(SIZE logical, double devicePixelRatio);
 
 } // namespace kit

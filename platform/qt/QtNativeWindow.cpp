@@ -3,8 +3,9 @@
 #include "kit/window/HitTest.h"
 #include "kit/window/WindowShape.h"
 #include "platform/qt/QtPainter.h"
-#include "platform/qt/QtRegion.h"
+#include "platform/qt/QtShapeFrame.h"
 #include "platform/qt/QtWindowSystem.h"
+#include "platform/qt/X11Shape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -278,35 +280,29 @@ void QtNativeWindow::UpdateShape() {
     QImage shown;
     if (m_layered) {
         shown = m_frame; // painted in device pixels
-        request.devicePixelRatio = m_frame.devicePixelRatio();
     } else if (m_hasColorKey && isVisible() && !size().isEmpty()) {
         // What shows includes the web views over the window, which paint on their own.
-        const QPixmap grabbed = grab();
-        request.devicePixelRatio = grabbed.devicePixelRatio();
-        shown = grabbed.toImage().convertToFormat(QImage::Format_ARGB32);
+        shown = grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
-    const kit::WindowShape shape = kit::ComputeWindowShape(FrameView(shown), request);
-    ApplyShape(shape.whole ? QRegion() : ToRegion(shape), shape.whole);
+    request.devicePixelRatio = devicePixelRatioF();
+    // At a fractional ratio a web view grabbed and the same view on the screen may put an edge a
+    // device pixel apart: a pixel of content beside the key goes, so that no key colour shows.
+    request.keyEdgeMargin = request.devicePixelRatio != std::floor(request.devicePixelRatio);
+    ApplyShape(kit::ComputeWindowShape(FrameView(shown), request));
 }
 
-void QtNativeWindow::ApplyShape(const QRegion& shape, bool whole) {
-    if (!m_shapeApplied || shape != m_appliedShape || whole != m_appliedWhole) {
-        // A new native window does not have the old mask, whatever the widget thinks.
-        if (!m_shapeApplied || whole) {
-            clearMask();
-        }
-        if (!whole) {
-            setMask(shape);
-        }
-        m_shapeApplied = true;
-        m_appliedShape = shape;
-        m_appliedWhole = whole;
-    } else if (m_hasColorKey && !m_layered && windowHandle() != nullptr && !whole) {
-        // The native window may have been replaced behind the widget's back (a web view joining
-        // it does that): its shape is restated on every check.
-        windowHandle()->setMask(shape);
+// Applied again after each show (a window's shape does not always survive its mapping), and a
+// colour-keyed window's on every check: its native window may have been replaced behind the
+// widget's back (a web view joining it does that).
+void QtNativeWindow::ApplyShape(const kit::WindowShape& shape) {
+    if (m_shapeApplied && shape == m_appliedShape && !(m_hasColorKey && !m_layered)) {
+        return;
     }
-    FlushDisplay();
+    if (SetX11WindowShape(winId(), shape)) {
+        FlushDisplay();
+    }
+    m_shapeApplied = true;
+    m_appliedShape = shape;
 }
 
 void QtNativeWindow::ScheduleKeyedShape(std::chrono::milliseconds delay) {

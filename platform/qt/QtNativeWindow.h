@@ -4,7 +4,9 @@
 
 #include "kit/platform/WindowSystem.h"
 
+#include "kit/window/WindowShape.h"
 #include <QImage>
+
 #include <QRegion>
 #include <QWidget>
 
@@ -74,7 +76,7 @@ protected:
 
 private:
     void UpdateShape();
-    void ApplyShape(const QRegion& shape, bool whole);
+    void ApplyShape(const kit::WindowShape& shape);
     void ShowMaximized();
     void ShowNormal();
     // Restates what makes an owned window its owner's: transient for it, off taskbars and
@@ -92,8 +94,7 @@ private:
     bool m_hasColorKey = false;
     std::uint32_t m_colorKey = 0;
     std::vector<kit::RECT> m_corners; // empty: no corner region
-    QRegion m_appliedShape;
-    bool m_appliedWhole = true;
+    kit::WindowShape m_appliedShape;
     bool m_shapeApplied = false;
     QTimer* m_keyedShapeTimer = nullptr; // owned as a child
     QTimer* m_keyedShapeSoon = nullptr;  // owned as a child

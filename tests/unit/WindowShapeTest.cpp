@@ -88,7 +88,8 @@ TEST_P(WindowShapeTest, ShowsWhatTheFrameAndCornersAllow) {
     request.corners = c.corners;
     const kit::WindowShape shape = kit::ComputeWindowShape(frame.View(), request);
     ASSERT_FALSE(shape.whole);
-    EXPECT_EQ(Draw(shape, c.size.cx, c.size.cy), c.expected);
+    const kit::SIZE device = kit::DeviceSize(c.size, c.ratio);
+    EXPECT_EQ(Draw(shape, device.cx, device.cy), c.expected);
     ExpectBanded(shape.rects);
 }
 
@@ -152,23 +153,41 @@ INSTANTIATE_TEST_SUITE_P(
                   {5, 1},
                   {{0, 0, 2, 1}, {1, 0, 4, 1}},
                   {"####."}},
-        // Two device pixels to a logical one: each logical pixel takes the one under its centre.
+        // On a scaled screen the shape is the frame's, device pixel by device pixel: at 150 %
+        // a logical pixel is one and a half device pixels, and half of one may be key colour.
         ShapeCase{"device_pixel_ratio_2",
-                  {"..####", "..####", "######", "######"},
+                  {".#####", "..####", "######", "######"},
                   false,
                   true,
                   2.0,
                   {3, 2},
                   {},
-                  {".##", "###"}},
+                  {".#####", "..####", "######", "######"}},
         ShapeCase{"device_pixel_ratio_1_5",
-                  {"...###", "...###", "...###", "######", "######", "######"},
+                  {"....##", "...###", "...###", "######", "######", "#####."},
                   false,
                   true,
                   1.5,
                   {4, 4},
                   {},
-                  {"..##", "..##", "####", "####"}},
+                  {"....##", "...###", "...###", "######", "######", "#####."}},
+        ShapeCase{"device_pixel_ratio_1_25",
+                  {"#.#.#", "#.#.#", ".....", "#####", "#.#.#"},
+                  false,
+                  true,
+                  1.25,
+                  {4, 4},
+                  {},
+                  {"#.#.#", "#.#.#", ".....", "#####", "#.#.#"}},
+        // Corners are given in logical pixels and clip on the device grid.
+        ShapeCase{"corners_at_ratio_2",
+                  {"######", "######", "######", "######"},
+                  true,
+                  false,
+                  2.0,
+                  {3, 2},
+                  {{1, 0, 2, 1}, {0, 1, 3, 2}},
+                  {"..##..", "..##..", "######", "######"}},
         // A frame smaller than the window: the edge pixels stand for the rest.
         ShapeCase{
             "frame_smaller_than_window", {"#."}, true, false, 1.0, {3, 2}, {}, {"#..", "#.."}}),
@@ -188,6 +207,46 @@ TEST(WindowShape, NoShapeWithoutShapingOrBeforeAFrame) {
     kit::ShapeRequest empty = keyed;
     empty.size = {0, 5};
     EXPECT_TRUE(kit::ComputeWindowShape(frame.View(), empty).whole) << "a window of no size";
+}
+
+TEST(WindowShape, AKeyMarginGivesUpThePixelsBesideTheKey) {
+    const struct {
+        std::vector<std::string> frame;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{".....", ".###.", ".###.", ".###.", "....."},
+         {".....", ".....", "..#..", ".....", "....."}},
+        // The window's own edges are no key colour: content that reaches them keeps them.
+        {{"###..", "###..", "###.."}, {"##...", "##...", "##..."}},
+        {{"#####", "#####", "....."}, {"#####", ".....", "....."}},
+    };
+    for (const auto& c : cases) {
+        const TextFrame frame = Frame(c.frame, true);
+        kit::ShapeRequest request;
+        request.size = {frame.width, frame.height};
+        request.colourKeyed = true;
+        request.colourKey = kKey;
+        request.keyEdgeMargin = true;
+        const kit::WindowShape shape = kit::ComputeWindowShape(frame.View(), request);
+        EXPECT_EQ(Draw(shape, frame.width, frame.height), c.expected) << c.frame[0];
+        ExpectBanded(shape.rects);
+    }
+}
+
+TEST(WindowShape, DeviceSizesRoundUpToWholePixels) {
+    const struct {
+        kit::SIZE logical;
+        double ratio;
+        kit::SIZE device;
+    } cases[] = {
+        {{997, 595}, 1.0, {997, 595}},  {{997, 595}, 1.5, {1496, 893}},
+        {{576, 355}, 1.25, {720, 444}}, {{576, 355}, 1.75, {1008, 622}},
+        {{1, 1}, 3.0, {3, 3}},          {{-4, 0}, 2.0, {0, 0}},
+        {{10, 10}, 0.0, {10, 10}}, // no ratio known: one to one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kit::DeviceSize(c.logical, c.ratio), c.device) << c.ratio;
+    }
 }
 
 TEST(WindowShape, ShortPixelBufferIsNoFrame) {

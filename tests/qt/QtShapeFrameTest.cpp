@@ -1,5 +1,5 @@
-// Window shapes as Qt regions: the banded rectangles make exactly the region of the shown pixels.
-#include "platform/qt/QtRegion.h"
+// Window shapes of Qt images: the banded rectangles make exactly the region of the shown pixels.
+#include "platform/qt/QtShapeFrame.h"
 
 #include <QBitmap>
 
@@ -8,6 +8,14 @@
 #include <vector>
 
 namespace {
+
+QRegion ToRegion(const kit::WindowShape& shape) {
+    QRegion region;
+    for (const kit::RECT& r : shape.rects) {
+        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    return region;
+}
 
 // Regions hold the same pixels whatever their bands.
 ::testing::AssertionResult SamePixels(const QRegion& a, const QRegion& b) {
@@ -49,7 +57,7 @@ QImage Blobs(std::vector<uchar>& storage, int width, int height, int bytesPerLin
     return image;
 }
 
-TEST(QtRegion, ShapeRectanglesMakeTheRegionOfTheShownPixels) {
+TEST(QtShapeFrame, ShapeRectanglesMakeTheRegionOfTheShownPixels) {
     std::vector<uchar> storage;
     const QImage frame = Blobs(storage, 97, 61, 97 * 4 + 12);
     kit::ShapeRequest request;
@@ -58,23 +66,23 @@ TEST(QtRegion, ShapeRectanglesMakeTheRegionOfTheShownPixels) {
     const kit::WindowShape shape = kit::ComputeWindowShape(qtplatform::FrameView(frame), request);
     ASSERT_FALSE(shape.whole);
     const QRegion expected = PixelRegion(frame, [](QRgb p) { return qAlpha(p) != 0; });
-    EXPECT_TRUE(SamePixels(qtplatform::ToRegion(shape), expected));
+    EXPECT_TRUE(SamePixels(ToRegion(shape), expected));
 }
 
-TEST(QtRegion, TwiceTheDevicePixelsGiveTheSameLogicalRegion) {
+TEST(QtShapeFrame, AScaledFramesShapeIsItsDevicePixels) {
     std::vector<uchar> storage;
     const QImage logical = Blobs(storage, 40, 30, 40 * 4);
-    const QImage device = logical.scaled(80, 60); // each pixel becomes a 2x2 block
+    const QImage device = logical.scaled(60, 45); // a 150 % screen: blocks of one and two pixels
     kit::ShapeRequest request;
     request.size = {40, 30};
-    request.devicePixelRatio = 2.0;
+    request.devicePixelRatio = 1.5;
     request.alpha = true;
     const kit::WindowShape shape = kit::ComputeWindowShape(qtplatform::FrameView(device), request);
-    EXPECT_TRUE(SamePixels(qtplatform::ToRegion(shape),
-                           PixelRegion(logical, [](QRgb p) { return qAlpha(p) != 0; })));
+    EXPECT_TRUE(
+        SamePixels(ToRegion(shape), PixelRegion(device, [](QRgb p) { return qAlpha(p) != 0; })));
 }
 
-TEST(QtRegion, FramesOfOtherDepthsAreNoFrame) {
+TEST(QtShapeFrame, FramesOfOtherDepthsAreNoFrame) {
     const QImage mono(8, 8, QImage::Format_Mono);
     EXPECT_TRUE(qtplatform::FrameView(mono).pixels.empty());
     EXPECT_TRUE(qtplatform::FrameView(QImage()).pixels.empty());
