@@ -5,7 +5,7 @@
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtShapeFrame.h"
 #include "platform/qt/QtWindowSystem.h"
-#include "platform/qt/X11Shape.h"
+#include "platform/qt/X11Window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,13 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <QtMath>
-
-#include <xcb/xcb.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace qtplatform {
@@ -42,16 +37,6 @@ kit::WPARAM SizeKind(const QWidget& widget) {
         return kit::SIZE_MINIMIZED;
     }
     return widget.isMaximized() ? kit::SIZE_MAXIMIZED : kit::SIZE_RESTORED;
-}
-
-// Sends what is queued for the X server now. Qt does not flush its X connection after a shape
-// change, and with no X events coming in (a still page) the new shape could wait indefinitely.
-void FlushDisplay() {
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        if (xcb_connection_t* connection = x11->connection()) {
-            xcb_flush(connection);
-        }
-    }
 }
 
 // A window message posted to a window's queue.
@@ -197,59 +182,10 @@ void QtNativeWindow::StateOwnership() {
     }
     // Qt states WM_TRANSIENT_FOR for dialogs and tools only, and clears it at each show of
     // another window: it is stated here, once the window is shown.
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
-        const auto ownerWindow = static_cast<xcb_window_t>(owner->winId());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()),
-                            XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
-    }
+    SetX11TransientFor(winId(), owner->winId());
     if (m_skipTaskbar) {
-        AnnounceSkipTaskbar();
+        SkipX11TaskbarAndPager(winId());
     }
-}
-
-// The window manager reads these states when a window is mapped (and may drop them when it is
-// unmapped: Qt keeps states it did not set), and takes changes to a mapped window as requests.
-void QtNativeWindow::AnnounceSkipTaskbar() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr) {
-        return;
-    }
-    const auto atom = [connection](const char* name) {
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t value =
-            reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
-    const xcb_atom_t states[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                                 atom("_NET_WM_STATE_SKIP_PAGER")};
-    const xcb_atom_t property = atom("_NET_WM_STATE");
-    if (property == XCB_ATOM_NONE || states[0] == XCB_ATOM_NONE || states[1] == XCB_ATOM_NONE) {
-        return;
-    }
-    const auto window = static_cast<xcb_window_t>(winId());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, 2,
-                        states);
-    constexpr std::uint32_t kAddState = 1;
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = window;
-    request.type = property;
-    request.data.data32[0] = kAddState;
-    request.data.data32[1] = states[0];
-    request.data.data32[2] = states[1];
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (screen != nullptr) {
-        xcb_send_event(connection, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
-    }
-    FlushDisplay();
 }
 
 // Shaping.
@@ -299,7 +235,7 @@ void QtNativeWindow::ApplyShape(const kit::WindowShape& shape) {
         return;
     }
     if (SetX11WindowShape(winId(), shape)) {
-        FlushDisplay();
+        FlushX11();
     }
     m_shapeApplied = true;
     m_appliedShape = shape;
@@ -336,13 +272,29 @@ void QtNativeWindow::ScheduleKeyedShape(std::chrono::milliseconds delay) {
 // Qt's events, as window messages.
 
 bool QtNativeWindow::event(QEvent* e) {
-    // A new native window (shown, or recreated when a web view joins) needs its shape again.
+    // A new native window (shown, or recreated when a web view joins) needs its shape, its
+    // owner and a watch on its mapping again.
+    const bool shownByQt = e->type() == QEvent::Show && !e->spontaneous();
     if (e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) {
         m_shapeApplied = false;
         ScheduleKeyedShape();
         if (m_layered) {
             update();
         }
+        if (windowHandle() != nullptr) {
+            windowHandle()->installEventFilter(this);
+        }
+    }
+    if (shownByQt && m_skipTaskbar) {
+        SkipX11TaskbarAndPager(winId()); // read by the window manager as it maps the window
+    }
+    if (shownByQt || e->type() == QEvent::WinIdChange) {
+        // After Qt has finished showing, or making, the native window.
+        QTimer::singleShot(0, this, [this] {
+            if (Alive()) {
+                StateOwnership();
+            }
+        });
     }
     if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) {
         QPointer<QtNativeWindow> self(this);
@@ -353,21 +305,6 @@ bool QtNativeWindow::event(QEvent* e) {
                 }
             });
         }
-    }
-    if ((e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) &&
-        windowHandle() != nullptr) {
-        windowHandle()->installEventFilter(this);
-    }
-    if (e->type() == QEvent::Show && !e->spontaneous() && m_skipTaskbar) {
-        AnnounceSkipTaskbar(); // read by the window manager as it maps the window
-    }
-    if ((e->type() == QEvent::Show && !e->spontaneous()) || e->type() == QEvent::WinIdChange) {
-        // After Qt has finished showing, or making, the native window.
-        QTimer::singleShot(0, this, [this] {
-            if (Alive()) {
-                StateOwnership();
-            }
-        });
     }
     // Shown or hidden, by the kit or by the window system (minimised, restored).
     if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
@@ -405,7 +342,8 @@ void QtNativeWindow::paintEvent(QPaintEvent* e) {
     // The frame is painted in device pixels (the kit still draws in its own units), so that on a
     // scaled screen pictures are scaled smoothly once and text is drawn sharp.
     const qreal ratio = devicePixelRatioF();
-    const QSize deviceSize(qCeil(width() * ratio), qCeil(height() * ratio));
+    const kit::SIZE device = kit::DeviceSize({width(), height()}, ratio);
+    const QSize deviceSize(device.cx, device.cy);
     if (m_frame.size() != deviceSize || m_frame.devicePixelRatio() != ratio) {
         m_frame = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
         m_frame.setDevicePixelRatio(ratio);

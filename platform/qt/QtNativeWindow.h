@@ -82,7 +82,6 @@ private:
     // Restates what makes an owned window its owner's: transient for it, off taskbars and
     // pagers. A native window that Qt makes anew (a web view joining it does that) has neither.
     void StateOwnership();
-    void AnnounceSkipTaskbar();
 
     QtWindowSystem& m_system;
     kit::IWindowReceiver* m_receiver; // null once the window is destroyed
