@@ -22,6 +22,8 @@ int main() {
     kit::CMarkup document;
     LoadConfigResource(document, kConfigResourceId);
     ReadClientConfig(document, *GetClientConfig());
+    // A player's screen too small for the artwork at its scale gets it whole at a lower one.
+    platform->FitScaleTo(GetClientConfig()->loginFrameSize);
     kit::SetBrowserProfileName(GetClientConfig()->clientName);
     const ClaimedProfile profile = ClaimBrowserProfile(GetClientConfig()->clientName.View());
     kit::SetBrowserProfileSlot(profile.slot);

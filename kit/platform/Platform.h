@@ -1,6 +1,8 @@
 // Bringing up the platform for a launcher process.
 #pragma once
 
+#include "kit/core/WinDefs.h"
+
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -15,6 +17,10 @@ public:
     // What to do when the desktop asks the program to end (the session ends, the system shuts
     // down, Ctrl+C in a terminal); without it, the message loop ends.
     virtual void SetTerminationHandler(std::function<void()> handler) = 0;
+    // Where a window of this size (in the kit's units) would not fit the screen's work area at
+    // the screen's scale, the process starts again at a lower scale where it does, before any
+    // window or web page exists. Returns when nothing changes.
+    virtual void FitScaleTo(SIZE /*windowSize*/) {}
 };
 
 // Starts the platform with a fixed argument list: nothing from the command line reaches it. Null,

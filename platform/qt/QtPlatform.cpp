@@ -9,6 +9,7 @@
 #include "kit/platform/PictureDecoder.h"
 #include "kit/platform/Shell.h"
 #include "kit/platform/WindowSystem.h"
+#include "kit/window/ScreenFit.h"
 #include "platform/posix/DisplayChoice.h"
 #include "platform/posix/PosixModule.h"
 #include "platform/posix/TerminationSignals.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -29,10 +31,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
+
+// Set for a process started again at a scale that fits: what QT_SCALE_FACTOR was before ("=" and
+// the value, or empty when it was unset). It is put back once Qt has read the new scale, so that
+// programs the launcher opens (the desktop's browser) get the player's own.
+constexpr const char* kFittedScaleVariable = "MICROCLIENT_SCALE_FITTED_FROM";
+constexpr const char* kQtScaleVariable = "QT_SCALE_FACTOR";
 
 // Time for a dismissed dialog's loop to return before the windows are closed.
 constexpr std::chrono::milliseconds kModalUnwindDelay{50};
@@ -61,9 +73,33 @@ public:
             QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated,
                              m_signalNotifier.get(), [this] { OnTerminationSignals(); });
         }
+        if (const char* from = std::getenv(kFittedScaleVariable)) {
+            m_scaleFitted = true;
+            const std::string before = from;
+            if (before.empty()) {
+                unsetenv(kQtScaleVariable);
+            } else {
+                setenv(kQtScaleVariable, before.c_str() + 1, 1);
+            }
+            unsetenv(kFittedScaleVariable);
+        }
     }
     void SetTerminationHandler(std::function<void()> handler) override {
         m_onTermination = std::move(handler);
+    }
+
+    void FitScaleTo(kit::SIZE windowSize) override {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (m_scaleFitted || screen == nullptr || QGuiApplication::platformName() != "xcb") {
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        const double ratio = screen->devicePixelRatio();
+        const double fitting =
+            kit::FittingPixelRatio(windowSize, {area.width(), area.height()}, ratio);
+        if (fitting < ratio) {
+            StartAgainAtScale(ratio, fitting);
+        }
     }
 
     ~QtSession() override {
@@ -103,6 +139,37 @@ private:
         }
     }
 
+    // Replaces the process with a new run of the same executable at a scale of fitting instead of
+    // ratio; on failure says why and returns, and the window opens with its top-left corner on
+    // the screen.
+    void StartAgainAtScale(double ratio, double fitting) {
+        const char* before = std::getenv(kQtScaleVariable);
+        const std::string remembered = before != nullptr ? std::string("=") + before : "";
+        double factor = before != nullptr ? std::atof(before) : 1.0;
+        if (!(factor > 0)) {
+            factor = 1.0; // what Qt makes of a value it cannot read
+        }
+        const std::string scaled = std::to_string(factor * fitting / ratio);
+        std::fprintf(stderr,
+                     "microclient: the login window does not fit the screen at %d %%: it opens at "
+                     "%d %%\n",
+                     static_cast<int>(ratio * 100 + 0.5), static_cast<int>(fitting * 100 + 0.5));
+        std::fflush(stderr);
+        setenv(kFittedScaleVariable, remembered.c_str(), 1);
+        setenv(kQtScaleVariable, scaled.c_str(), 1);
+        const std::string image = m_module.GetImagePath().ToUtf8();
+        execv(image.c_str(), m_argv);
+        const int error = errno;
+        if (before != nullptr) {
+            setenv(kQtScaleVariable, remembered.c_str() + 1, 1);
+        } else {
+            unsetenv(kQtScaleVariable);
+        }
+        unsetenv(kFittedScaleVariable);
+        std::fprintf(stderr, "microclient: could not start %s again at the lower scale: %s\n",
+                     image.c_str(), std::strerror(error));
+    }
+
     // Qt is given a fixed argument list: no command-line argument changes anything.
     int m_argc = 1;
     char m_name[12] = "microclient";
@@ -119,6 +186,7 @@ private:
     posixplatform::TerminationSignals m_signals;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     std::function<void()> m_onTermination;
+    bool m_scaleFitted = false; // this run is at a scale chosen to fit
 };
 
 std::string Environment(const char* name) {

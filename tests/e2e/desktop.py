@@ -401,6 +401,13 @@ class StandInBrowser:
         except FileNotFoundError:
             return []
 
+    def environments(self):
+        """What each opening was given of the environment that matters to it."""
+        try:
+            return Path(f"{self.log}.env").read_text(encoding="utf-8").splitlines()
+        except FileNotFoundError:
+            return []
+
     def wait_for_open(self, expected=None, timeout=10):
         """The first argument equal to expected (or satisfying it when callable; any when None)."""
         if expected is None:
@@ -414,8 +421,10 @@ class StandInBrowser:
 
 
 _STAND_IN_BROWSER = """#!/bin/sh
-# Stands in for the user's default browser: records each argument on its own line.
+# Stands in for the user's default browser: records each argument on its own line, and the scale
+# it was given.
 for argument in "$@"; do printf '%s\\n' "$argument"; done >>{log}
+printf 'QT_SCALE_FACTOR=%s\\n' "${{QT_SCALE_FACTOR-(unset)}}" >>{log}.env
 """
 
 
