@@ -285,6 +285,15 @@ bool QtNativeWindow::event(QEvent* e) {
             windowHandle()->installEventFilter(this);
         }
     }
+    // On a screen of another scale the frame is painted and the shape worked out again in its
+    // device pixels.
+    if (e->type() == QEvent::ScreenChangeInternal) {
+        m_shapeApplied = false;
+        update();
+        if (!m_layered) {
+            UpdateShape();
+        }
+    }
     if (shownByQt && m_skipTaskbar) {
         SkipX11TaskbarAndPager(winId()); // read by the window manager as it maps the window
     }
