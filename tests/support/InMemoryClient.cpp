@@ -17,6 +17,9 @@ const char16_t* SiteHomeUrl() {
 const char16_t* SitePayUrl() {
     return u"http://h.test/pay.htm";
 }
+const char16_t* AllowedHostPatterns() {
+    return u"*.partner.test";
+}
 
 namespace {
 

@@ -1,0 +1,149 @@
+#include "app/PublisherHosts.h"
+
+#include "app/BuildSettings.h"
+#include "app/LinkTrailer.h"
+#include "kit/control/ContentPolicy.h"
+#include "kit/string/Utf.h"
+
+#include <algorithm>
+
+#include <libpsl.h>
+
+namespace {
+
+bool IsIpAddress(std::u16string_view host) {
+    if (!host.empty() && host.front() == u'[') {
+        return true;
+    }
+    return !host.empty() && std::all_of(host.begin(), host.end(), [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || c == u'.';
+    });
+}
+
+// The registrable domain of host, or nothing when the host stands alone.
+std::optional<std::u16string> RegistrableDomain(std::u16string_view host) {
+    if (host.empty() || IsIpAddress(host) || host == u"localhost" ||
+        host.find(u'.') == std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    const psl_ctx_t* list = psl_builtin();
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    const std::string narrow = kit::Utf16ToUtf8(host);
+    const char* domain = psl_registrable_domain(list, narrow.c_str());
+    if (domain == nullptr) {
+        return std::nullopt;
+    }
+    return std::u16string(kit::CDuiString::FromUtf8(domain).View());
+}
+
+bool Under(std::u16string_view host, std::u16string_view domain) {
+    return host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
+                              host[host.size() - domain.size() - 1] == u'.');
+}
+
+std::u16string LowerAscii(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+PublisherHosts::PublisherHosts(const std::vector<kit::CDuiString>& addresses,
+                               const std::vector<std::u16string>& patterns) {
+    for (const kit::CDuiString& address : addresses) {
+        const auto parsed = kit::ParseWebAddress(address.View());
+        if (!parsed || !kit::IsWebScheme(parsed->scheme) || parsed->host.empty()) {
+            continue;
+        }
+        if (const auto domain = RegistrableDomain(parsed->host)) {
+            m_domains.push_back(*domain);
+        } else {
+            m_exact.push_back(parsed->host);
+        }
+    }
+    for (const std::u16string& pattern : patterns) {
+        const std::u16string lower = LowerAscii(pattern);
+        if (lower.starts_with(u"*.") && lower.size() > 2 &&
+            lower.find(u'*', 1) == std::u16string::npos) {
+            m_domains.push_back(lower.substr(2));
+        } else if (!lower.empty() && lower.find_first_of(u"*/:@ ") == std::u16string::npos) {
+            m_exact.push_back(lower);
+        }
+    }
+}
+
+bool PublisherHosts::Contains(std::u16string_view host) const {
+    if (host.empty()) {
+        return false;
+    }
+    return std::find(m_exact.begin(), m_exact.end(), host) != m_exact.end() ||
+           std::any_of(m_domains.begin(), m_domains.end(),
+                       [host](const std::u16string& domain) { return Under(host, domain); });
+}
+
+const PublisherHosts& GetPublisherHosts() {
+    static const PublisherHosts hosts = [] {
+        std::vector<kit::CDuiString> addresses{kit::CDuiString(SiteHomeUrl()),
+                                               kit::CDuiString(SitePayUrl())};
+        kit::CDuiString path;
+        GetModulePath(path);
+        std::string trailer;
+        ReadLinkTrailer(path, trailer);
+        for (std::size_t i = 0;; ++i) {
+            auto entry = LinkTrailerEntry(trailer, i);
+            if (!entry) {
+                break;
+            }
+            addresses.push_back(std::move(*entry));
+        }
+        return PublisherHosts(addresses, SplitHostPatterns(AllowedHostPatterns()));
+    }();
+    return hosts;
+}
+
+std::vector<std::u16string> SplitHostPatterns(std::u16string_view list) {
+    std::vector<std::u16string> patterns;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(u';', start);
+        if (end == std::u16string_view::npos) {
+            end = list.size();
+        }
+        std::u16string_view pattern = list.substr(start, end - start);
+        while (!pattern.empty() && (pattern.front() == u' ' || pattern.front() == u'\t')) {
+            pattern.remove_prefix(1);
+        }
+        while (!pattern.empty() && (pattern.back() == u' ' || pattern.back() == u'\t')) {
+            pattern.remove_suffix(1);
+        }
+        if (!pattern.empty()) {
+            patterns.emplace_back(pattern);
+        }
+        start = end + 1;
+    }
+    return patterns;
+}
+
+std::optional<kit::CDuiString> GameAddress(const kit::CDuiString& url,
+                                           const PublisherHosts& hosts) {
+    kit::CDuiString address = url;
+    const auto parsed = kit::ParseWebAddress(url.View());
+    if (!parsed || !kit::IsWebScheme(parsed->scheme)) {
+        const int http = address.Find(u"http://", 0);
+        if (http > 0) {
+            address = address.Right(address.GetLength() - http);
+        }
+    }
+    const auto game = kit::ParseWebAddress(address.View());
+    if (!game || !kit::IsWebScheme(game->scheme) || !hosts.Contains(game->host)) {
+        return std::nullopt;
+    }
+    return address;
+}

@@ -1,0 +1,208 @@
+#include "kit/control/ContentPolicy.h"
+
+#include "kit/control/PageRecovery.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kit {
+namespace {
+
+char16_t Lower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+std::u16string LowerCase(std::u16string_view text) {
+    std::u16string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+bool SchemeCharacter(char16_t c, bool first) {
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return letter || (!first && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
+}
+
+// Addresses the engine itself makes for a new or empty document.
+bool IsEngineAddress(const WebAddress& address) {
+    return address.scheme == u"about";
+}
+
+bool IsBlank(std::u16string_view url) {
+    const auto parsed = ParseWebAddress(url);
+    return url.empty() || (parsed && parsed->scheme == u"about" &&
+                           LowerCase(url).starts_with(u"about:blank"));
+}
+
+} // namespace
+
+std::optional<WebAddress> ParseWebAddress(std::u16string_view url) {
+    std::size_t colon = 0;
+    while (colon < url.size() && SchemeCharacter(url[colon], colon == 0)) {
+        ++colon;
+    }
+    if (colon == 0 || colon >= url.size() || url[colon] != u':') {
+        return std::nullopt;
+    }
+    WebAddress address{LowerCase(url.substr(0, colon)), {}};
+    std::u16string_view rest = url.substr(colon + 1);
+    // Web addresses take any run of slashes, either way round, before their host, as browsers do.
+    const bool web = IsWebScheme(address.scheme);
+    std::size_t slashes = 0;
+    while (slashes < rest.size() && (rest[slashes] == u'/' || (web && rest[slashes] == u'\\'))) {
+        ++slashes;
+    }
+    if (slashes < 2 && !(web && slashes > 0)) {
+        return address;
+    }
+    rest = rest.substr(slashes);
+    std::u16string_view authority = rest.substr(0, rest.find_first_of(u"/?#\\"));
+    if (const std::size_t at = authority.rfind(u'@'); at != std::u16string_view::npos) {
+        authority = authority.substr(at + 1);
+    }
+    std::u16string_view host = authority;
+    if (!host.empty() && host.front() == u'[') {
+        host = host.substr(0, std::min(host.find(u']'), host.size() - 1) + 1);
+    } else {
+        host = host.substr(0, host.find(u':'));
+    }
+    if (!host.empty() && host.back() == u'.') {
+        host.remove_suffix(1);
+    }
+    address.host = LowerCase(host);
+    return address;
+}
+
+bool IsWebScheme(std::u16string_view scheme) {
+    const std::u16string lower = LowerCase(scheme);
+    return lower == u"http" || lower == u"https";
+}
+
+NavigationVerdict DecideNavigation(std::u16string_view url, bool mainFrame, bool userGesture,
+                                   const HostFilter& allowedHost) {
+    const auto address = ParseWebAddress(url);
+    if (!address) {
+        return NavigationVerdict::Refuse;
+    }
+    if (IsWebScheme(address->scheme)) {
+        if (!mainFrame || !allowedHost) {
+            return NavigationVerdict::Allow;
+        }
+        if (address->host.empty()) {
+            return NavigationVerdict::Refuse;
+        }
+        if (allowedHost(address->host)) {
+            return NavigationVerdict::Allow;
+        }
+        return userGesture ? NavigationVerdict::OpenOutside : NavigationVerdict::Refuse;
+    }
+    if (IsEngineAddress(*address)) {
+        return NavigationVerdict::Allow;
+    }
+    // A frame's own documents (drawn from the page's data) stay inside it.
+    if (!mainFrame && (address->scheme == u"data" || address->scheme == u"blob")) {
+        return NavigationVerdict::Allow;
+    }
+    if (address->scheme == u"mailto" && userGesture) {
+        return NavigationVerdict::OpenOutside;
+    }
+    return NavigationVerdict::Refuse;
+}
+
+PopupVerdict PopupLimiter::OnNewWindow(std::u16string_view url, bool userGesture,
+                                       Clock::time_point now) {
+    if (!userGesture) {
+        return PopupVerdict::Refuse;
+    }
+    PopupVerdict verdict = PopupVerdict::Refuse;
+    if (IsBlank(url)) {
+        verdict = PopupVerdict::WaitForAddress;
+    } else {
+        verdict = OnBlankWindowAddressed(url);
+    }
+    if (verdict == PopupVerdict::Refuse) {
+        return verdict;
+    }
+    std::erase_if(m_opened,
+                  [now](Clock::time_point when) { return now - when >= std::chrono::minutes(1); });
+    if (m_opened.size() >= kPerMinute) {
+        return PopupVerdict::Refuse;
+    }
+    m_opened.push_back(now);
+    return verdict;
+}
+
+PopupVerdict PopupLimiter::OnBlankWindowAddressed(std::u16string_view url) {
+    const auto address = ParseWebAddress(url);
+    if (!address) {
+        return PopupVerdict::Refuse;
+    }
+    if ((IsWebScheme(address->scheme) && !address->host.empty()) || address->scheme == u"mailto") {
+        return PopupVerdict::OpenOutside;
+    }
+    return PopupVerdict::Refuse;
+}
+
+bool DialogLimiter::OnDialog(bool pageShown, Clock::time_point now) {
+    if (!pageShown || m_silenced) {
+        return false;
+    }
+    std::erase_if(m_shown, [now](Clock::time_point when) { return now - when >= kBurstWindow; });
+    if (m_shown.size() >= kBurst) {
+        m_silenced = true;
+        return false;
+    }
+    m_shown.push_back(now);
+    return true;
+}
+
+void DialogLimiter::OnNewDocument() {
+    m_shown.clear();
+    m_silenced = false;
+}
+
+bool ShowsFailurePage(LoadFailureKind kind) {
+    return kind == LoadFailureKind::Network || kind == LoadFailureKind::Certificate ||
+           kind == LoadFailureKind::Other;
+}
+
+std::chrono::seconds RetryDelay(int attempt) {
+    constexpr std::array<int, 5> kDelays{5, 10, 20, 40, 60};
+    const int index = std::clamp(attempt, 1, static_cast<int>(kDelays.size())) - 1;
+    return std::chrono::seconds(kDelays[static_cast<std::size_t>(index)]);
+}
+
+CDuiString LoadFailurePage(const CDuiString& address, LoadFailureKind kind,
+                           std::uint32_t background) {
+    constexpr char16_t kDigits[] = u"0123456789abcdef";
+    CDuiString colour(u"#");
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        colour += kDigits[(background >> shift) & 0xFu];
+    }
+    CDuiString page(
+        u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+        u"html,body{margin:0;height:100%;overflow:hidden;background:");
+    page += colour;
+    page += u";font:14px \"WenQuanYi Zen Hei\",sans-serif;display:flex;align-items:center;"
+            u"justify-content:center;text-align:center}"
+            u"div{background:#0d1a46;color:#e9edf8;border:1px solid #e8c15a;border-radius:6px;"
+            u"padding:16px 20px;max-width:70%;word-break:break-all}"
+            u"a{color:#e8c15a}small{color:#9aa6c8}</style></head><body><div><p>";
+    page += kind == LoadFailureKind::Certificate
+                ? u"网站的安全证书不受信任，已停止连接。"
+                : u"无法连接到服务器，请检查网络。将自动重试。";
+    page += u"</p><p><small>";
+    page += EscapeHtml(address.View());
+    page += u"</small></p>";
+    // Only a web address is offered again: the link is the page's one way out.
+    const auto parsed = ParseWebAddress(address.View());
+    if (parsed && IsWebScheme(parsed->scheme)) {
+        page += u"<p><a href=\"";
+        page += EscapeHtml(address.View());
+        page += u"\">重试</a></p>";
+    }
+    page += u"</div></body></html>";
+    return page;
+}
+
+} // namespace kit

@@ -1,0 +1,105 @@
+// What a page shown by the browser control may do: where its frames go, what leaves for the
+// desktop, how many windows and dialogs it gets, what a failed load shows. Decided here, from the
+// facts the web view reports; the view only carries the answers out.
+#pragma once
+
+#include "kit/string/CDuiString.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+// The parts of an address the policies look at: its scheme, and the host of an address with an
+// authority ("scheme://host..."), both in lower case. Empty host for addresses without one.
+struct WebAddress {
+    std::u16string scheme;
+    std::u16string host;
+};
+// Nothing for text that has no scheme.
+std::optional<WebAddress> ParseWebAddress(std::u16string_view url);
+
+// http or https, in any letter case.
+bool IsWebScheme(std::u16string_view scheme);
+
+// Whether a host is one the pages may take the launcher's windows to. Empty: every host.
+using HostFilter = std::function<bool(std::u16string_view host)>;
+
+enum class NavigationVerdict {
+    Allow,       // the frame goes there
+    Refuse,      // it stays where it is
+    OpenOutside, // it stays, and the address goes to the user's default browser
+};
+
+// A navigation of the main frame or of one of its frames (redirects included). The main frame
+// stays on the allowed hosts: a click elsewhere goes to the default browser, a script elsewhere
+// goes nowhere. Frames may load any web host. Addresses the engine makes itself (about:) stay
+// inside; mailto: leaves from a click; every other scheme is refused.
+NavigationVerdict DecideNavigation(std::u16string_view url, bool mainFrame, bool userGesture,
+                                   const HostFilter& allowedHost);
+
+enum class PopupVerdict {
+    Refuse,
+    OpenOutside,     // the address goes to the user's default browser
+    WaitForAddress,  // a blank window: its first real address goes to the default browser
+};
+
+// New windows a page asks for: only from a click or key of the user, and a few a minute.
+class PopupLimiter {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t kPerMinute = 5;
+
+    PopupVerdict OnNewWindow(std::u16string_view url, bool userGesture, Clock::time_point now);
+    // The first real address of a blank window allowed before: web and mail addresses leave.
+    static PopupVerdict OnBlankWindowAddressed(std::u16string_view url);
+
+private:
+    std::vector<Clock::time_point> m_opened;
+};
+
+// Dialogs a page raises (alert, confirm, prompt, a leave-page question): none from a page that
+// is not shown; after three within ten seconds, none until the page loads again.
+class DialogLimiter {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t kBurst = 3;
+    static constexpr std::chrono::seconds kBurstWindow{10};
+
+    // True shows the dialog; false answers it as dismissed without showing it.
+    bool OnDialog(bool pageShown, Clock::time_point now);
+    // A new document in the main frame: its dialogs count afresh.
+    void OnNewDocument();
+
+private:
+    std::vector<Clock::time_point> m_shown;
+    bool m_silenced = false;
+};
+
+// Why a main frame's load failed, as far as the policies care.
+enum class LoadFailureKind {
+    Network,     // refused, unreachable, timed out, no such host, no network
+    Certificate, // the site's certificate was not trusted: never bypassed
+    Http,        // the server answered with an error page of its own
+    Aborted,     // stopped on purpose (a refused navigation, a newer one)
+    Other,
+};
+
+// Whether the control's own page stands in for the failed one.
+bool ShowsFailurePage(LoadFailureKind kind);
+
+// How long after the attempt-th failure in a row (1 and up) the control tries the address again.
+std::chrono::seconds RetryDelay(int attempt);
+
+// The page shown for a failed load: what happened, the address escaped as HTML, a retry link, and
+// the given background colour (0xRRGGBB) around a small panel, so that a see-through colour keeps
+// what lies under the page reachable.
+CDuiString LoadFailurePage(const CDuiString& address, LoadFailureKind kind,
+                           std::uint32_t background);
+
+} // namespace kit

@@ -1,0 +1,167 @@
+#include "kit/control/ContentPolicy.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::NavigationVerdict;
+using kit::PopupVerdict;
+using Clock = std::chrono::steady_clock;
+
+std::string Narrow(std::u16string_view text) {
+    return {text.begin(), text.end()};
+}
+
+struct AddressCase {
+    std::u16string_view url;
+    bool parsed;
+    std::u16string_view scheme;
+    std::u16string_view host;
+};
+
+TEST(ContentPolicy, ReadsTheSchemeAndHostOfAnAddress) {
+    const AddressCase cases[] = {
+        {u"https://Game.Publisher.COM:8443/play?x=1", true, u"https", u"game.publisher.com"},
+        {u"HTTP://127.0.0.1:47810/", true, u"http", u"127.0.0.1"},
+        {u"https://publisher.com@stranger.example/phish", true, u"https", u"stranger.example"},
+        {u"https://user:pw@[::1]:80/x", true, u"https", u"[::1]"},
+        {u"http:\\\\stranger.example\\x", true, u"http", u"stranger.example"},
+        {u"http:/stranger.example/x", true, u"http", u"stranger.example"},
+        {u"https://publisher.com./x", true, u"https", u"publisher.com"},
+        {u"https://stranger.example?https://publisher.com/", true, u"https", u"stranger.example"},
+        {u"https://stranger.example#@publisher.com", true, u"https", u"stranger.example"},
+        {u"mailto:someone@publisher.com", true, u"mailto", u""},
+        {u"data:text/html,<a href=http://x>", true, u"data", u""},
+        {u"about:blank", true, u"about", u""},
+        {u"mcx-test://open", true, u"mcx-test", u"open"},
+        {u"//publisher.com/x", false, u"", u""},
+        {u"publisher.com/x", false, u"", u""},
+        {u"", false, u"", u""},
+        {u"1http://x", false, u"", u""},
+    };
+    for (const AddressCase& c : cases) {
+        const auto address = kit::ParseWebAddress(c.url);
+        ASSERT_EQ(address.has_value(), c.parsed) << Narrow(c.url);
+        if (address) {
+            EXPECT_EQ(address->scheme, c.scheme) << Narrow(c.url);
+            EXPECT_EQ(address->host, c.host) << Narrow(c.url);
+        }
+    }
+}
+
+struct NavigationCase {
+    std::u16string_view url;
+    bool mainFrame;
+    bool userGesture;
+    NavigationVerdict expected;
+};
+
+TEST(ContentPolicy, KeepsTheMainFrameOnThePublishersHosts) {
+    const kit::HostFilter publisher = [](std::u16string_view host) {
+        return host == u"publisher.com" || host == u"www.publisher.com";
+    };
+    const NavigationCase cases[] = {
+        {u"https://publisher.com/login", true, false, NavigationVerdict::Allow},
+        {u"https://www.publisher.com/login", true, true, NavigationVerdict::Allow},
+        {u"http://publisher.com/login", true, false, NavigationVerdict::Allow},
+        {u"https://stranger.example/", true, true, NavigationVerdict::OpenOutside},
+        {u"https://stranger.example/", true, false, NavigationVerdict::Refuse},
+        {u"https://publisher.com@stranger.example/", true, false, NavigationVerdict::Refuse},
+        {u"https://stranger.example/captcha", false, false, NavigationVerdict::Allow},
+        {u"about:blank", true, false, NavigationVerdict::Allow},
+        {u"about:srcdoc", false, false, NavigationVerdict::Allow},
+        {u"data:text/html,hi", false, false, NavigationVerdict::Allow},
+        {u"data:text/html,hi", true, true, NavigationVerdict::Refuse},
+        {u"mailto:help@publisher.com", true, true, NavigationVerdict::OpenOutside},
+        {u"mailto:help@publisher.com", false, true, NavigationVerdict::OpenOutside},
+        {u"mailto:help@publisher.com", true, false, NavigationVerdict::Refuse},
+        {u"mcx-test://open", true, true, NavigationVerdict::Refuse},
+        {u"smb://server/share", true, true, NavigationVerdict::Refuse},
+        {u"file:///etc/passwd", true, true, NavigationVerdict::Refuse},
+        {u"javascript:alert(1)", true, true, NavigationVerdict::Refuse},
+        {u"https://", true, true, NavigationVerdict::Refuse},
+        {u"not an address", true, true, NavigationVerdict::Refuse},
+    };
+    for (const NavigationCase& c : cases) {
+        EXPECT_EQ(kit::DecideNavigation(c.url, c.mainFrame, c.userGesture, publisher), c.expected)
+            << Narrow(c.url) << (c.mainFrame ? " main" : " frame")
+            << (c.userGesture ? " click" : " script");
+    }
+}
+
+TEST(ContentPolicy, WithoutAHostFilterEveryWebHostIsAllowed) {
+    EXPECT_EQ(kit::DecideNavigation(u"https://anywhere.example/", true, false, {}),
+              NavigationVerdict::Allow);
+    EXPECT_EQ(kit::DecideNavigation(u"mcx-test://x", true, true, {}), NavigationVerdict::Refuse);
+}
+
+TEST(ContentPolicy, PopupsOnlyFromTheUserAndAFewAMinute) {
+    kit::PopupLimiter limiter;
+    const Clock::time_point start{};
+    EXPECT_EQ(limiter.OnNewWindow(u"https://pay.example/", false, start), PopupVerdict::Refuse);
+    EXPECT_EQ(limiter.OnNewWindow(u"mcx-test://x", true, start), PopupVerdict::Refuse);
+    EXPECT_EQ(limiter.OnNewWindow(u"", true, start), PopupVerdict::WaitForAddress);
+    EXPECT_EQ(limiter.OnNewWindow(u"about:blank", true, start), PopupVerdict::WaitForAddress);
+    for (std::size_t i = 2; i < kit::PopupLimiter::kPerMinute; ++i) {
+        EXPECT_EQ(limiter.OnNewWindow(u"https://pay.example/", true, start),
+                  PopupVerdict::OpenOutside);
+    }
+    EXPECT_EQ(limiter.OnNewWindow(u"https://pay.example/", true, start + std::chrono::seconds(59)),
+              PopupVerdict::Refuse);
+    EXPECT_EQ(limiter.OnNewWindow(u"https://pay.example/", true, start + std::chrono::seconds(60)),
+              PopupVerdict::OpenOutside);
+}
+
+TEST(ContentPolicy, ABlankPopupsFirstAddressLeavesOnlyWhenItIsAWebOrMailAddress) {
+    EXPECT_EQ(kit::PopupLimiter::OnBlankWindowAddressed(u"https://pay.example/checkout"),
+              PopupVerdict::OpenOutside);
+    EXPECT_EQ(kit::PopupLimiter::OnBlankWindowAddressed(u"mailto:a@b"), PopupVerdict::OpenOutside);
+    EXPECT_EQ(kit::PopupLimiter::OnBlankWindowAddressed(u"smb://x/y"), PopupVerdict::Refuse);
+    EXPECT_EQ(kit::PopupLimiter::OnBlankWindowAddressed(u"javascript:1"), PopupVerdict::Refuse);
+}
+
+TEST(ContentPolicy, DialogsStopAfterABurstUntilTheNextDocument) {
+    kit::DialogLimiter limiter;
+    const Clock::time_point start{};
+    EXPECT_FALSE(limiter.OnDialog(false, start)) << "a hidden page shows none";
+    EXPECT_TRUE(limiter.OnDialog(true, start));
+    EXPECT_TRUE(limiter.OnDialog(true, start + std::chrono::seconds(1)));
+    EXPECT_TRUE(limiter.OnDialog(true, start + std::chrono::seconds(2)));
+    EXPECT_FALSE(limiter.OnDialog(true, start + std::chrono::seconds(3)));
+    EXPECT_FALSE(limiter.OnDialog(true, start + std::chrono::minutes(5))) << "until it reloads";
+    limiter.OnNewDocument();
+    EXPECT_TRUE(limiter.OnDialog(true, start + std::chrono::minutes(5)));
+
+    kit::DialogLimiter spaced;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(spaced.OnDialog(true, start + std::chrono::seconds(4 * i))) << i;
+    }
+}
+
+TEST(ContentPolicy, FailedLoadsThatShowTheLaunchersPageAndWhenItRetries) {
+    EXPECT_TRUE(kit::ShowsFailurePage(kit::LoadFailureKind::Network));
+    EXPECT_TRUE(kit::ShowsFailurePage(kit::LoadFailureKind::Certificate));
+    EXPECT_FALSE(kit::ShowsFailurePage(kit::LoadFailureKind::Http));
+    EXPECT_FALSE(kit::ShowsFailurePage(kit::LoadFailureKind::Aborted));
+    EXPECT_EQ(kit::RetryDelay(1), std::chrono::seconds(5));
+    EXPECT_EQ(kit::RetryDelay(2), std::chrono::seconds(10));
+    EXPECT_EQ(kit::RetryDelay(50), std::chrono::seconds(60));
+    EXPECT_EQ(kit::RetryDelay(0), std::chrono::seconds(5));
+}
+
+TEST(ContentPolicy, TheFailurePageEscapesTheAddressAndOffersOnlyWebAddressesAgain) {
+    const kit::CDuiString page = kit::LoadFailurePage(
+        kit::CDuiString(u"https://publisher.com/?\"><script>x</script>"),
+        kit::LoadFailureKind::Network, 0x00FF00);
+    EXPECT_LT(page.Find(u"<script>x", 0), 0);
+    EXPECT_GE(page.Find(u"&quot;&gt;&lt;script&gt;", 0), 0);
+    EXPECT_GE(page.Find(u"background:#00ff00", 0), 0);
+    EXPECT_GE(page.Find(u"重试", 0), 0);
+    const kit::CDuiString odd = kit::LoadFailurePage(kit::CDuiString(u"javascript:alert(1)"),
+                                                     kit::LoadFailureKind::Network, 0);
+    EXPECT_LT(odd.Find(u"href", 0), 0);
+}
+
+} // namespace
