@@ -2,7 +2,7 @@
 
 #include "app/ClientConfig.h"
 #include "app/LinkTrailer.h"
-#include "app/WebLink.h"
+#include "app/PublisherHosts.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "login/CMicroClientLogin.h"
 #include "play/CMircroClientPlayFrame.h"
@@ -45,6 +45,9 @@ void CMircroClientWebFrame::InitWindow() {
     if (!loginPage) {
         return;
     }
+    browser->SetHostFilter(
+        [](std::u16string_view host) { return GetPublisherHosts().Contains(host); });
+    browser->SetSeeThroughColour(kTransparentKey);
     browser->SetHomePage(*loginPage);
     browser->SetWebBrowserEventHandler(this);
     if (!browser->IsVisible()) {
@@ -70,24 +73,24 @@ void CMircroClientWebFrame::UpdatePosition(kit::RECT rc) {
     }
 }
 
-void CMircroClientWebFrame::BeforeNavigate2(kit::BrowserFrame* /*pDisp*/, CDuiString& url,
+void CMircroClientWebFrame::BeforeNavigate2(kit::BrowserFrame* pDisp, CDuiString& url,
                                             int& /*flags*/, CDuiString& /*targetFrameName*/,
                                             std::vector<std::uint8_t>& /*postData*/,
                                             CDuiString& /*headers*/, kit::VARIANT_BOOL& cancel) {
-    CDuiString address = url;
-    if (address.Find(GetClientConfig()->playGamekeyWord.View(), 0) < 0) {
+    if (url.Find(GetClientConfig()->playGamekeyWord.View(), 0) < 0) {
         return;
     }
     cancel = kit::VARIANT_TRUE;
-    const int http = address.Find(u"http://", 0);
-    if (http > 0) {
-        address = address.Right(address.GetLength() - http);
-    }
-    // Only a web address opens the game; a keyword in any other scheme is cancelled and goes
-    // nowhere.
-    if (!IsWebAddress(address)) {
+    // Only the login page itself hands over, not a frame inside it, and only to a web address of
+    // the publisher's: anything else with the keyword is cancelled and goes nowhere.
+    if (pDisp == nullptr || !pDisp->topLevel) {
         return;
     }
+    const std::optional<CDuiString> game = GameAddress(url, GetPublisherHosts());
+    if (!game) {
+        return;
+    }
+    const CDuiString& address = *game;
     if (m_pPlayFrame == nullptr) {
         m_pPlayFrame = new CMircroClientPlayFrame();
         m_pPlayFrame->SetGameUrl(address);

@@ -2,6 +2,7 @@
 
 #include "app/ClientConfig.h"
 #include "app/LinkTrailer.h"
+#include "app/PublisherHosts.h"
 #include "app/WebLink.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/platform/Dialogs.h"
@@ -27,6 +28,8 @@ void CMircroClientPlayFrame::InitWindow() {
 
     m_pBrowser = dynamic_cast<kit::CWebBrowserUI*>(m_PaintManager.FindControl(u"WebBrowser"));
     if (m_pBrowser != nullptr) {
+        m_pBrowser->SetHostFilter(
+            [](std::u16string_view host) { return GetPublisherHosts().Contains(host); });
         m_pBrowser->SetHomePage(m_sGameUrl);
         if (!m_pBrowser->IsVisible()) {
             m_pBrowser->SetVisible(true);

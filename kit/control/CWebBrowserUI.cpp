@@ -3,6 +3,7 @@
 #include "kit/control/AttributeValues.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/Shell.h"
+#include "kit/platform/WindowSystem.h"
 
 namespace kit {
 namespace {
@@ -17,6 +18,9 @@ constexpr char16_t kPageStyle[] =
     u"if(document.documentElement){document.documentElement.style.overflow='hidden';}})();";
 
 constexpr std::uint32_t kHostInfoSize = 20;
+
+// Around the control's own pages where the window has no see-through colour.
+constexpr std::uint32_t kOwnPageBackground = 0x0D1A46;
 
 bool HasScheme(const CDuiString& url, std::u16string_view scheme) {
     return url.GetLength() > static_cast<int>(scheme.size()) &&
@@ -111,14 +115,12 @@ void CWebBrowserUI::DoCreateControl() {
 
 // What the web view reports, translated once into the handler's operations.
 
-bool CWebBrowserUI::OnNavigationRequested(const CDuiString& url, bool mainFrame,
-                                          bool /*userGesture*/) {
+bool CWebBrowserUI::OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) {
     const bool data = HasScheme(url, u"data");
-    if (data && m_ownPageLoading) {
+    if (data && mainFrame && m_ownPageLoading) {
         m_ownPageLoading = false;
         return true;
     }
-    bool allowed = true;
     if (m_pEventHandler != nullptr) {
         BrowserFrame frame{mainFrame};
         CDuiString address = url;
@@ -128,16 +130,37 @@ bool CWebBrowserUI::OnNavigationRequested(const CDuiString& url, bool mainFrame,
         CDuiString headers;
         VARIANT_BOOL cancel = VARIANT_FALSE;
         m_pEventHandler->BeforeNavigate2(&frame, address, flags, target, postData, headers, cancel);
-        allowed = cancel != VARIANT_TRUE;
+        if (cancel == VARIANT_TRUE) {
+            return false;
+        }
     }
-    if (allowed && mainFrame && !data && !url.IsEmpty()) {
+    switch (DecideNavigation(url.View(), mainFrame, userGesture, m_hostFilter)) {
+    case NavigationVerdict::Allow:
+        break;
+    case NavigationVerdict::OpenOutside:
+        if (GetShell() != nullptr) {
+            GetShell()->Open(url);
+        }
+        return false;
+    case NavigationVerdict::Refuse:
+        return false;
+    }
+    if (mainFrame && (HasScheme(url, u"http") || HasScheme(url, u"https"))) {
         m_lastAddress = url;
     }
-    return allowed;
+    return true;
 }
 
 // A navigation completes when its document is in place, not when everything it loads has come.
 void CWebBrowserUI::OnCommitted(const CDuiString& url) {
+    if (!HasScheme(url, u"data")) {
+        // A document of the site's: its dialogs count afresh, and no retry is due any more.
+        m_dialogs.OnNewDocument();
+        if (m_failedLoadsInARow > 0 && m_browser) {
+            m_failedLoadsInARow = 0;
+            m_browser->NavigateLater({}, {});
+        }
+    }
     if (m_pEventHandler != nullptr) {
         BrowserFrame frame{true};
         CDuiString address = url;
@@ -151,29 +174,84 @@ void CWebBrowserUI::OnLoaded(const CDuiString& /*url*/) {
     }
 }
 
-void CWebBrowserUI::OnLoadFailed(const CDuiString& url, int errorCode) {
-    if (m_pEventHandler == nullptr) {
+// The handler hears of it first; then the control's own page says what happened, over a failed
+// connection trying again by itself, further apart each time. Certificate errors are never
+// bypassed: the page only offers to try again.
+void CWebBrowserUI::OnLoadFailed(const CDuiString& url, int errorCode, LoadFailureKind kind) {
+    if (m_pEventHandler != nullptr) {
+        BrowserFrame frame{true};
+        CDuiString address = url;
+        CDuiString target;
+        int status = errorCode;
+        VARIANT_BOOL cancel = VARIANT_FALSE;
+        m_pEventHandler->NavigateError(&frame, address, target, status, cancel);
+        if (cancel == VARIANT_TRUE) {
+            return;
+        }
+    }
+    if (!m_browser || !ShowsFailurePage(kind) || HasScheme(url, u"data")) {
         return;
     }
-    BrowserFrame frame{true};
-    CDuiString address = url;
-    CDuiString target;
-    int status = errorCode;
-    VARIANT_BOOL cancel = VARIANT_FALSE;
-    m_pEventHandler->NavigateError(&frame, address, target, status, cancel);
+    ++m_failedLoadsInARow;
+    m_ownPageLoading = true;
+    m_browser->LoadHtml(
+        LoadFailurePage(url, kind, m_seeThroughColour.value_or(kOwnPageBackground)));
+    if (kind == LoadFailureKind::Network) {
+        m_browser->NavigateLater(url, RetryDelay(m_failedLoadsInARow));
+    }
 }
 
-// The page never gets a window of ours: web addresses go to the user's own browser.
-void CWebBrowserUI::OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
-                                         bool /*userGesture*/) {
+// The page never gets a window of ours: what it opens from a click goes to the user's own
+// browser, a few a minute.
+bool CWebBrowserUI::OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
+                                         bool userGesture) {
     VARIANT_BOOL cancel = VARIANT_FALSE;
     if (m_pEventHandler != nullptr) {
         m_pEventHandler->NewWindow3(nullptr, cancel, 0, fromUrl, url);
     }
-    if (cancel != VARIANT_TRUE && (HasScheme(url, u"http") || HasScheme(url, u"https")) &&
+    if (cancel == VARIANT_TRUE) {
+        return false;
+    }
+    switch (m_popups.OnNewWindow(url.View(), userGesture, PopupLimiter::Clock::now())) {
+    case PopupVerdict::OpenOutside:
+        if (GetShell() != nullptr) {
+            GetShell()->Open(url);
+        }
+        return false;
+    case PopupVerdict::WaitForAddress:
+        return true;
+    case PopupVerdict::Refuse:
+        return false;
+    }
+    return false;
+}
+
+void CWebBrowserUI::OnNewWindowAddressed(const CDuiString& url, const CDuiString& /*fromUrl*/) {
+    if (PopupLimiter::OnBlankWindowAddressed(url.View()) == PopupVerdict::OpenOutside &&
         GetShell() != nullptr) {
         GetShell()->Open(url);
     }
+}
+
+// A page that is not on the screen asks nothing; one that keeps asking is stopped. The title
+// names the page's host, so that the player knows who asks.
+std::optional<CDuiString> CWebBrowserUI::OnDialogRequested(PageDialog /*dialog*/) {
+    const HWND window = m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
+    IWindowSystem* system = GetWindowSystem();
+    const bool shown = IsVisible() && window != nullptr && system != nullptr &&
+                       system->IsVisible(window) && !system->IsIconic(window);
+    if (!m_dialogs.OnDialog(shown, DialogLimiter::Clock::now())) {
+        return std::nullopt;
+    }
+    const auto address = ParseWebAddress(m_lastAddress.View());
+    CDuiString title(address && !address->host.empty() ? address->host : u"网页");
+    title += u" 上的网页显示";
+    return title;
+}
+
+// Camera, microphone, location, notifications and the like are not the launcher's to give.
+bool CWebBrowserUI::OnPermissionRequested(PagePermission /*permission*/) {
+    return false;
 }
 
 // The page comes back by itself, unless it keeps going down: then the user gets a page to try

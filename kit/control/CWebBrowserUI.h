@@ -6,10 +6,13 @@
 
 #include "kit/control/CActiveXUI.h"
 #include "kit/control/CWebBrowserEventHandler.h"
+#include "kit/control/ContentPolicy.h"
 #include "kit/control/PageRecovery.h"
 #include "kit/platform/BrowserHost.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kit {
 
@@ -34,6 +37,12 @@ public:
     // sent to the window's notifiers as kTitleChanged.
     const CDuiString& GetTitle() const { return m_sTitle; }
     static constexpr char16_t kTitleChanged[] = u"titlechanged";
+    // The hosts the main frame may go to; without a filter, every web host.
+    void SetHostFilter(HostFilter filter) { m_hostFilter = std::move(filter); }
+    // The window's see-through colour (0xRRGGBB), which the control's own pages show around what
+    // they say, so that what lies under the page stays reachable.
+    void SetSeeThroughColour(std::uint32_t rgb) { m_seeThroughColour = rgb; }
+
     // The hosted web view, or null when it was not (or could not be) created.
     IBrowser* GetBrowser() const { return m_browser.get(); }
 
@@ -51,9 +60,12 @@ private:
     bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) override;
     void OnCommitted(const CDuiString& url) override;
     void OnLoaded(const CDuiString& url) override;
-    void OnLoadFailed(const CDuiString& url, int errorCode) override;
-    void OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
+    void OnLoadFailed(const CDuiString& url, int errorCode, LoadFailureKind kind) override;
+    bool OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
                               bool userGesture) override;
+    void OnNewWindowAddressed(const CDuiString& url, const CDuiString& fromUrl) override;
+    std::optional<CDuiString> OnDialogRequested(PageDialog dialog) override;
+    bool OnPermissionRequested(PagePermission permission) override;
     void OnPageProcessGone() override;
     void OnTitleChanged(const CDuiString& title) override;
     void OnHistoryChanged(HistoryStep step, bool possible) override;
@@ -72,6 +84,12 @@ private:
     CDuiString m_lastAddress;
     // Set while the control's own page is on its way, which the handler is not asked about.
     bool m_ownPageLoading = false;
+
+    HostFilter m_hostFilter;
+    std::optional<std::uint32_t> m_seeThroughColour;
+    PopupLimiter m_popups;
+    DialogLimiter m_dialogs;
+    int m_failedLoadsInARow = 0;
 };
 
 } // namespace kit

@@ -45,8 +45,8 @@ NavigationVerdict DecideNavigation(std::u16string_view url, bool mainFrame, bool
 
 enum class PopupVerdict {
     Refuse,
-    OpenOutside,     // the address goes to the user's default browser
-    WaitForAddress,  // a blank window: its first real address goes to the default browser
+    OpenOutside,    // the address goes to the user's default browser
+    WaitForAddress, // a blank window: its first real address goes to the default browser
 };
 
 // New windows a page asks for: only from a click or key of the user, and a few a minute.

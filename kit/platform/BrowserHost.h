@@ -1,11 +1,14 @@
 // Web views, as the platform makes them for the kit's browser control, and what they report.
 #pragma once
 
+#include "kit/control/ContentPolicy.h"
 #include "kit/core/WinDefs.h"
 #include "kit/string/CDuiString.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kit {
 
@@ -25,6 +28,24 @@ struct BrowserDownload {
 
 enum class HistoryStep { Back, Forward };
 
+// Dialogs a page's script raises.
+enum class PageDialog { Alert, Confirm, Prompt, LeavePage };
+
+// What a page may ask the user's permission for: every one is answered.
+enum class PagePermission {
+    Camera,
+    Microphone,
+    Location,
+    Notifications,
+    ScreenCapture,
+    PointerLock,
+    Fullscreen,
+    Clipboard,
+    FileSystem,
+    ProtocolHandler,
+    Other,
+};
+
 // What a web view reports about its page, as it happens. The view only reports and obeys: the
 // control that receives these decides what follows (its event handler, its own policies).
 class IBrowserEvents {
@@ -37,11 +58,19 @@ public:
     virtual void OnCommitted(const CDuiString& url) = 0;
     // The main frame's document has loaded, with everything it needs.
     virtual void OnLoaded(const CDuiString& url) = 0;
-    // The main frame could not load url; the engine's error code says why.
-    virtual void OnLoadFailed(const CDuiString& url, int errorCode) = 0;
-    // The page at fromUrl asks for a new window on url. The view never makes one itself.
-    virtual void OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
+    // The main frame could not load url; the engine's error code says why, kind what it means.
+    virtual void OnLoadFailed(const CDuiString& url, int errorCode, LoadFailureKind kind) = 0;
+    // The page at fromUrl asks for a new window on url. The view never shows one itself. True
+    // asks it to keep the window hidden and report its first real address (a blank window given
+    // its address afterwards) through OnNewWindowAddressed.
+    virtual bool OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,
                                       bool userGesture) = 0;
+    virtual void OnNewWindowAddressed(const CDuiString& url, const CDuiString& fromUrl) = 0;
+    // The page raises a dialog: its title when it is shown, nothing to answer it as dismissed
+    // without showing it.
+    virtual std::optional<CDuiString> OnDialogRequested(PageDialog dialog) = 0;
+    // The page asks for a permission; false denies it.
+    virtual bool OnPermissionRequested(PagePermission permission) = 0;
     // The page's process ended abnormally (crashed or killed); the view shows nothing until told.
     virtual void OnPageProcessGone() = 0;
     // The main frame's title changed; empty when the document has none.
@@ -74,6 +103,9 @@ public:
     virtual void SetScrollBars(bool shown) = 0;
     // Runs a script in the main frame's current document.
     virtual void RunScript(const CDuiString& script) = 0;
+    // Navigates to url after delay, unless told something else first; an empty url only drops
+    // what was waiting.
+    virtual void NavigateLater(const CDuiString& url, std::chrono::milliseconds delay) = 0;
     virtual CDuiString GetTitle() const = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "kit/platform/BrowserHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,9 @@ public:
             }
         }
         kit::CDuiString GetTitle() const override { return m_log.title; }
+        void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override {
+            m_log.Add("later " + url.ToUtf8() + " " + std::to_string(delay.count()));
+        }
 
         // The page's part. A navigation as the engine asks about it; true when it may go on.
         bool RequestNavigation(std::u16string_view url, bool mainFrame = true,

@@ -214,7 +214,8 @@ TEST_F(BrowserEventsTest, EachNewTitleIsSentToTheWindowOnce) {
 }
 
 TEST_F(BrowserEventsTest, FailuresHistoryKeysAndDownloadsReachTheHandler) {
-    Page().Events().OnLoadFailed(kit::CDuiString(u"http://a.test/gone"), -105);
+    Page().Events().OnLoadFailed(kit::CDuiString(u"http://a.test/gone"), -105,
+                                 kit::LoadFailureKind::Network);
     Page().Events().OnHistoryChanged(kit::HistoryStep::Back, true);
     Page().Events().OnHistoryChanged(kit::HistoryStep::Forward, false);
     EXPECT_TRUE(Page().Events().OnKey({'T', 0, kit::CDuiString(u"t")})) << "the host took it";
@@ -242,7 +243,7 @@ TEST_F(BrowserEventsTest, NewWindowsWithWebAddressesGoToTheUsersBrowser) {
         {u"http://pay.test/", true},
         {u"HTTPS://pay.test/", true},
         {u"http://pay.test/stop", false}, // the handler cancels it
-        {u"mailto:a@b.test", false},
+        {u"mailto:a@b.test", true},
         {u"file:///etc/passwd", false},
         {u"javascript:alert(1)", false},
         {u"httpx://pay.test/", false},
@@ -255,6 +256,70 @@ TEST_F(BrowserEventsTest, NewWindowsWithWebAddressesGoToTheUsersBrowser) {
         EXPECT_EQ(shell->opened.size(), c.opened ? 1u : 0u) << kit::CDuiString(c.url).ToUtf8();
     }
     EXPECT_EQ(handler.notes.front(), "new window http://pay.test/ from http://a.test/home");
+}
+
+TEST_F(BrowserEventsTest, PopupsNeedAClickAndAreFewAndABlankOneWaitsForItsAddress) {
+    const kit::CDuiString from(u"http://a.test/home");
+    EXPECT_FALSE(
+        Page().Events().OnNewWindowRequested(kit::CDuiString(u"http://pay.test/"), from, false));
+    EXPECT_TRUE(shell->opened.empty()) << "no click, no window";
+    EXPECT_TRUE(Page().Events().OnNewWindowRequested(kit::CDuiString(u"about:blank"), from, true));
+    Page().Events().OnNewWindowAddressed(kit::CDuiString(u"https://pay.test/checkout"), from);
+    Page().Events().OnNewWindowAddressed(kit::CDuiString(u"smb://x/y"), from);
+    EXPECT_EQ(shell->opened, std::vector<std::string>{"https://pay.test/checkout"});
+    for (int i = 0; i < 30; ++i) {
+        Page().Events().OnNewWindowRequested(kit::CDuiString(u"http://pay.test/"), from, true);
+    }
+    EXPECT_EQ(shell->opened.size(), kit::PopupLimiter::kPerMinute) << "a few a minute";
+}
+
+TEST_F(BrowserEventsTest, TheMainFrameStaysOnTheAllowedHosts) {
+    control->SetHostFilter([](std::u16string_view name) { return name == u"a.test"; });
+    EXPECT_TRUE(Page().RequestNavigation(u"http://a.test/next"));
+    EXPECT_TRUE(Page().RequestNavigation(u"https://captcha.test/frame", false));
+    EXPECT_FALSE(Page().RequestNavigation(u"https://stranger.test/", true, false));
+    EXPECT_TRUE(shell->opened.empty()) << "a script's navigation goes nowhere";
+    EXPECT_FALSE(Page().RequestNavigation(u"https://stranger.test/", true, true));
+    EXPECT_FALSE(Page().RequestNavigation(u"mcx-test://open", true, true));
+    EXPECT_FALSE(Page().RequestNavigation(u"mailto:help@a.test", false, true));
+    EXPECT_EQ(shell->opened,
+              (std::vector<std::string>{"https://stranger.test/", "mailto:help@a.test"}));
+    handler.notes.clear();
+    EXPECT_FALSE(Page().RequestNavigation(u"http://a.test/stop"))
+        << "the handler still decides first";
+}
+
+TEST_F(BrowserEventsTest, AFailedLoadShowsTheControlsPageAndRetriesFurtherApart) {
+    control->SetSeeThroughColour(0x00FF00);
+    host.log.calls.clear();
+    const kit::CDuiString gone(u"http://a.test/login");
+    Page().Events().OnLoadFailed(gone, -102, kit::LoadFailureKind::Network);
+    Page().Events().OnLoadFailed(gone, -102, kit::LoadFailureKind::Network);
+    EXPECT_EQ(host.log.calls,
+              (std::vector<std::string>{"html", "later http://a.test/login 5000", "html",
+                                        "later http://a.test/login 10000"}));
+    ASSERT_EQ(host.log.pages.size(), 2u);
+    EXPECT_NE(host.log.pages[0].find("background:#00ff00"), std::string::npos);
+    EXPECT_NE(host.log.pages[0].find("href=\"http://a.test/login\""), std::string::npos);
+    // The page back: no retry is due any more, and the next failure starts again from the first.
+    host.log.calls.clear();
+    ASSERT_TRUE(Page().Load(u"http://a.test/login"));
+    Page().Events().OnLoadFailed(gone, -102, kit::LoadFailureKind::Network);
+    EXPECT_EQ(host.log.calls,
+              (std::vector<std::string>{"later  0", "html", "later http://a.test/login 5000"}));
+    // A certificate is never bypassed, nor tried again by itself; stopped loads show nothing.
+    host.log.calls.clear();
+    Page().Events().OnLoadFailed(gone, -202, kit::LoadFailureKind::Certificate);
+    Page().Events().OnLoadFailed(gone, -3, kit::LoadFailureKind::Aborted);
+    Page().Events().OnLoadFailed(gone, 404, kit::LoadFailureKind::Http);
+    EXPECT_EQ(host.log.calls, std::vector<std::string>{"html"});
+    EXPECT_NE(host.log.pages.back().find("证书"), std::string::npos);
+}
+
+TEST_F(BrowserEventsTest, APageOffTheScreenRaisesNoDialogAndGetsNoPermission) {
+    EXPECT_FALSE(Page().Events().OnDialogRequested(kit::PageDialog::Alert).has_value());
+    EXPECT_FALSE(Page().Events().OnPermissionRequested(kit::PagePermission::Camera));
+    EXPECT_FALSE(Page().Events().OnPermissionRequested(kit::PagePermission::Fullscreen));
 }
 
 TEST_F(BrowserEventsTest, ALostPageIsReloadedThriceThenOfferedAgainEscaped) {
@@ -274,7 +339,7 @@ TEST_F(BrowserEventsTest, ALostPageIsReloadedThriceThenOfferedAgainEscaped) {
     handler.notes.clear();
     EXPECT_TRUE(Page().RequestNavigation(u"data:text/html;charset=UTF-8,retry"));
     EXPECT_TRUE(handler.notes.empty());
-    EXPECT_TRUE(Page().RequestNavigation(u"data:text/html,other"));
+    EXPECT_FALSE(Page().RequestNavigation(u"data:text/html,other")) << "no page's own data";
     EXPECT_EQ(handler.notes.size(), 1u);
 }
 

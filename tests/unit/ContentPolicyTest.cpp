@@ -152,9 +152,9 @@ TEST(ContentPolicy, FailedLoadsThatShowTheLaunchersPageAndWhenItRetries) {
 }
 
 TEST(ContentPolicy, TheFailurePageEscapesTheAddressAndOffersOnlyWebAddressesAgain) {
-    const kit::CDuiString page = kit::LoadFailurePage(
-        kit::CDuiString(u"https://publisher.com/?\"><script>x</script>"),
-        kit::LoadFailureKind::Network, 0x00FF00);
+    const kit::CDuiString page =
+        kit::LoadFailurePage(kit::CDuiString(u"https://publisher.com/?\"><script>x</script>"),
+                             kit::LoadFailureKind::Network, 0x00FF00);
     EXPECT_LT(page.Find(u"<script>x", 0), 0);
     EXPECT_GE(page.Find(u"&quot;&gt;&lt;script&gt;", 0), 0);
     EXPECT_GE(page.Find(u"background:#00ff00", 0), 0);

@@ -117,6 +117,14 @@ TEST_F(GamePathTest, KeywordAddressesHandOverToThePlayWindow) {
         {u"client=1", u"ftp://h.test/play?client=1", true, ""},
         {u"client=1", u"javascript:go('client=1')", true, ""},
         {u"client=1", u"file:///etc/client=1", true, ""},
+        // Only the publisher's hosts open the game; a web address is never cut.
+        {u"client=1", u"https://stranger.example/phish.html?client=1", true, ""},
+        {u"client=1", u"https://h.test/enter?client=1&back=http://stranger.example/phish.html",
+         true, "https://h.test/enter?client=1&back=http://stranger.example/phish.html"},
+        {u"client=1", u"data:text/html,client=1 http://stranger.example/phish.html", true, ""},
+        {u"client=1", u"https://h.test.stranger.example/?client=1", true, ""},
+        {u"client=1", u"https://cdn.partner.test/?client=1", true,
+         "https://cdn.partner.test/?client=1"},
         // No keyword: every address matches, and the first opens the game.
         {u"", u"http://h.test/client/login.shtml", true, "http://h.test/client/login.shtml"},
     };
@@ -141,6 +149,20 @@ TEST_F(GamePathTest, KeywordAddressesHandOverToThePlayWindow) {
         kit::DestroyWindow(frame->GetHWND());
         EXPECT_EQ(windows.Count(), 0u);
     }
+}
+
+TEST_F(GamePathTest, AFrameInsideTheLoginPageNeverHandsOver) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    auto& page = headless::RecordedBrowser(frame->GetPaintManager());
+    for (const char16_t* address : {u"http://h.test/game/play.html?client=1",
+                                    u"https://stranger.example/phish.html?client=1"}) {
+        EXPECT_FALSE(page.RequestNavigation(address, false)) << "the keyword is still cancelled";
+    }
+    EXPECT_TRUE(page.RequestNavigation(u"https://captcha.example/widget", false))
+        << "frames load other hosts";
+    EXPECT_EQ(Play(), nullptr);
+    EXPECT_TRUE(windows.IsVisible(windows.Find("wd")));
 }
 
 TEST_F(GamePathTest, HandOverHidesTheLoginStageAndMaximisesTheGame) {
