@@ -139,6 +139,8 @@ def stop(signum, frame):
 
 def main():
     parser = argparse.ArgumentParser(description="Serves the demo publisher site on 127.0.0.1.")
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="loopback address to listen on (default 127.0.0.1)")
     parser.add_argument("--port", type=int, default=47810, help="port to listen on (default 47810)")
     parser.add_argument("--log", metavar="FILE", help="append each request line to FILE")
     parser.add_argument("--root", metavar="FOLDER", default=str(SITE), help="folder to serve")
@@ -147,6 +149,8 @@ def main():
     root = Path(options.root).resolve()
     if not root.is_dir():
         sys.exit(f"serve.py: site folder {options.root} does not exist")
+    if not options.host.startswith("127."):
+        sys.exit(f"serve.py: {options.host} is not a loopback address")
     if not 0 <= options.port <= 65535:
         sys.exit(f"serve.py: port {options.port} is out of range")
     try:
@@ -154,9 +158,9 @@ def main():
     except OSError as error:
         sys.exit(f"serve.py: cannot open request log {options.log}: {error.strerror}")
     try:
-        server = SiteServer(("127.0.0.1", options.port), partial(SiteHandler, root=root, log=log))
+        server = SiteServer((options.host, options.port), partial(SiteHandler, root=root, log=log))
     except OSError as error:
-        sys.exit(f"serve.py: cannot listen on 127.0.0.1:{options.port}: {error.strerror}")
+        sys.exit(f"serve.py: cannot listen on {options.host}:{options.port}: {error.strerror}")
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)

@@ -168,7 +168,11 @@ void CWebBrowserUI::OnCommitted(const CDuiString& url) {
     }
 }
 
-void CWebBrowserUI::OnLoaded(const CDuiString& /*url*/) {
+void CWebBrowserUI::OnLoaded(const CDuiString& url) {
+    // A reload keeps the address: its document counts afresh once it has loaded.
+    if (!HasScheme(url, u"data")) {
+        m_dialogs.OnNewDocument();
+    }
     if (m_browser) {
         m_browser->RunScript(CDuiString(kPageStyle));
     }

@@ -2,16 +2,21 @@
 
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtNativeWindow.h"
+#include "platform/qt/QtPageDialog.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 
 #include <utility>
@@ -31,14 +36,157 @@ constexpr int kShapeFramesPerPage = 8;
 constexpr std::chrono::milliseconds kFirstFramePoll{10};
 constexpr int kFirstFrameTries = 100;
 
+// How long after the user's click or key a link the page follows counts as the user's.
+constexpr std::chrono::milliseconds kUserActivation{1000};
+
+// How long a blank window waits for the address its page gives it.
+constexpr std::chrono::seconds kBlankWindowWait{60};
+
+// The engine's error codes that mean a load was stopped on purpose, not that it failed.
+constexpr int kErrorAborted = -3;
+constexpr int kErrorBlockedByClient = -20;
+constexpr int kErrorBlockedByResponse = -27;
+constexpr int kErrorDisallowedScheme = -301;
+constexpr int kErrorUnknownScheme = -302;
+
+// The engine asks a leave-page question as a confirmation with this text of its own.
+QString LeavePageQuestion() {
+    return QCoreApplication::translate(
+        "QWebEnginePage",
+        "Are you sure you want to leave this page? Changes that you made may not be saved.");
+}
+
+kit::LoadFailureKind FailureKind(const QWebEngineLoadingInfo& info) {
+    const int code = info.errorCode();
+    if (code == kErrorAborted || code == kErrorBlockedByClient || code == kErrorBlockedByResponse ||
+        code == kErrorDisallowedScheme || code == kErrorUnknownScheme) {
+        return kit::LoadFailureKind::Aborted;
+    }
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+    case QWebEngineLoadingInfo::InternalErrorDomain:
+        return kit::LoadFailureKind::Network;
+    case QWebEngineLoadingInfo::CertificateErrorDomain:
+        return kit::LoadFailureKind::Certificate;
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return kit::LoadFailureKind::Http;
+    default:
+        return kit::LoadFailureKind::Other;
+    }
+}
+
+kit::PagePermission PermissionOf(QWebEnginePage::Feature feature) {
+    switch (feature) {
+    case QWebEnginePage::Notifications:
+        return kit::PagePermission::Notifications;
+    case QWebEnginePage::Geolocation:
+        return kit::PagePermission::Location;
+    case QWebEnginePage::MediaAudioCapture:
+        return kit::PagePermission::Microphone;
+    case QWebEnginePage::MediaVideoCapture:
+    case QWebEnginePage::MediaAudioVideoCapture:
+        return kit::PagePermission::Camera;
+    case QWebEnginePage::MouseLock:
+        return kit::PagePermission::PointerLock;
+    case QWebEnginePage::DesktopVideoCapture:
+    case QWebEnginePage::DesktopAudioVideoCapture:
+        return kit::PagePermission::ScreenCapture;
+    }
+    return kit::PagePermission::Other;
+}
+
+// What every page of the launcher's is denied whatever it asks: the engine's own error pages, the
+// clipboard. Addresses of other programs' schemes reach the control only from the user's click
+// (it lets mailto: out and refuses the rest); the engine itself never passes one on.
+void RestrictSettings(QWebEngineSettings* settings) {
+    settings->setUnknownUrlSchemePolicy(
+        QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
+}
+
+// A blank window a page opened from a click: never shown, it passes on the first real address
+// the page gives it, then goes.
+class BlankWindowPage final : public QWebEnginePage {
+public:
+    BlankWindowPage(QWebEngineProfile* profile, QtBrowser& opener, QString from)
+        : QWebEnginePage(profile, &opener), m_opener(&opener), m_from(std::move(from)) {
+        RestrictSettings(settings());
+        QTimer::singleShot(kBlankWindowWait, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType /*type*/,
+                                 bool isMainFrame) override {
+        if (!isMainFrame) {
+            return false;
+        }
+        if (url.isEmpty() || url.toString() == QStringLiteral("about:blank")) {
+            return true;
+        }
+        if (m_opener != nullptr && !m_done) {
+            m_done = true;
+            m_opener->Events().OnNewWindowAddressed(FromQString(url.toString()),
+                                                    FromQString(m_from));
+        }
+        deleteLater();
+        return false;
+    }
+    void javaScriptAlert(const QUrl& /*origin*/, const QString& /*msg*/) override {}
+    bool javaScriptConfirm(const QUrl& /*origin*/, const QString& /*msg*/) override {
+        return false;
+    }
+    bool javaScriptPrompt(const QUrl& /*origin*/, const QString& /*msg*/,
+                          const QString& /*defaultValue*/, QString* /*result*/) override {
+        return false;
+    }
+
+private:
+    QPointer<QtBrowser> m_opener;
+    QString m_from;
+    bool m_done = false;
+};
+
 } // namespace
 
 QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser& browser)
-    : QWebEnginePage(profile), m_browser(browser) {}
+    : QWebEnginePage(profile), m_browser(&browser) {}
 
+// The engine calls a script's navigation a link too: a link counts as the user's only just after
+// the user's own click or key in the view.
 bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    return m_browser.Events().OnNavigationRequested(FromQString(url.toString()), isMainFrame,
-                                                    type == NavigationTypeLinkClicked);
+    if (m_browser == nullptr) {
+        return false;
+    }
+    const bool userGesture =
+        (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
+        m_browser->UserActedJustNow();
+    return m_browser->Events().OnNavigationRequested(FromQString(url.toString()), isMainFrame,
+                                                     userGesture);
+}
+
+void QtWebPage::javaScriptAlert(const QUrl& /*securityOrigin*/, const QString& msg) {
+    if (m_browser != nullptr) {
+        m_browser->RunDialog(kit::PageDialog::Alert, msg, {}, nullptr);
+    }
+}
+
+bool QtWebPage::javaScriptConfirm(const QUrl& /*securityOrigin*/, const QString& msg) {
+    const bool leavePage = msg == LeavePageQuestion();
+    if (m_browser == nullptr) {
+        return leavePage;
+    }
+    return m_browser->RunDialog(leavePage ? kit::PageDialog::LeavePage : kit::PageDialog::Confirm,
+                                msg, {}, nullptr);
+}
+
+bool QtWebPage::javaScriptPrompt(const QUrl& /*securityOrigin*/, const QString& msg,
+                                 const QString& defaultValue, QString* result) {
+    return m_browser != nullptr &&
+           m_browser->RunDialog(kit::PageDialog::Prompt, msg, defaultValue, result);
 }
 
 QtBrowser::QtBrowser(QtNativeWindow& window, QtBrowserHost& host, kit::IBrowserEvents& events)
@@ -69,6 +217,9 @@ void QtBrowser::MakeView() {
     m_page->setParent(m_view);
     m_view->setPage(m_page);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
+    RestrictSettings(m_page->settings());
+    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    AnswerPermissions();
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &QtBrowser::OnContextMenu);
     connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
@@ -80,18 +231,8 @@ void QtBrowser::MakeView() {
             m_events.OnCommitted(FromQString(url.toString()));
         }
     });
-    connect(m_page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& request) {
-                m_events.OnNewWindowRequested(FromQString(request.requestedUrl().toString()),
-                                              FromQString(m_page->url().toString()),
-                                              request.isUserInitiated());
-            });
-    connect(m_page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo& info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-                    m_events.OnLoadFailed(FromQString(info.url().toString()), info.errorCode());
-                }
-            });
+    connect(m_page, &QWebEnginePage::newWindowRequested, this, &QtBrowser::OnNewWindow);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &QtBrowser::OnLoadingChanged);
     for (const auto& [action, step] :
          {std::pair{QWebEnginePage::Back, kit::HistoryStep::Back},
           std::pair{QWebEnginePage::Forward, kit::HistoryStep::Forward}}) {
@@ -126,9 +267,109 @@ void QtBrowser::MakeView() {
 }
 
 QtBrowser::~QtBrowser() {
-    if (m_view != nullptr) {
-        delete m_view.data();
+    if (m_view == nullptr) {
+        return;
     }
+    if (m_dialogLoop != nullptr) {
+        // The page waits in a dialog of its own further down the stack: it goes once that has
+        // returned, out of the window that goes now.
+        m_dialogLoop->quit();
+        m_view->hide();
+        m_view->setParent(nullptr);
+        m_view->deleteLater();
+        return;
+    }
+    delete m_view.data();
+}
+
+void QtBrowser::AnswerPermissions() {
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+                const bool granted = m_events.OnPermissionRequested(PermissionOf(feature));
+                m_page->setFeaturePermission(origin, feature,
+                                             granted ? QWebEnginePage::PermissionGrantedByUser
+                                                     : QWebEnginePage::PermissionDeniedByUser);
+            });
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this,
+            [this](QWebEngineFullScreenRequest request) {
+                if (!request.toggleOn() ||
+                    m_events.OnPermissionRequested(kit::PagePermission::Fullscreen)) {
+                    request.accept();
+                } else {
+                    request.reject();
+                }
+            });
+    connect(m_page, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [this](QWebEngineRegisterProtocolHandlerRequest request) {
+                if (m_events.OnPermissionRequested(kit::PagePermission::ProtocolHandler)) {
+                    request.accept();
+                } else {
+                    request.reject();
+                }
+            });
+    connect(m_page, &QWebEnginePage::fileSystemAccessRequested, this,
+            [this](QWebEngineFileSystemAccessRequest request) {
+                if (m_events.OnPermissionRequested(kit::PagePermission::FileSystem)) {
+                    request.accept();
+                } else {
+                    request.reject();
+                }
+            });
+}
+
+void QtBrowser::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        m_events.OnLoadFailed(FromQString(info.url().toString()), info.errorCode(),
+                              FailureKind(info));
+    }
+}
+
+void QtBrowser::OnNewWindow(QWebEngineNewWindowRequest& request) {
+    const QString from = m_page->url().toString();
+    if (!m_events.OnNewWindowRequested(FromQString(request.requestedUrl().toString()),
+                                       FromQString(from), request.isUserInitiated())) {
+        return;
+    }
+    request.openIn(new BlankWindowPage(m_host.Profile(), *this, from));
+}
+
+bool QtBrowser::RunDialog(kit::PageDialog kind, const QString& message, const QString& defaultText,
+                          QString* result) {
+    const bool dismissed = kind == kit::PageDialog::LeavePage; // a leave-page question leaves
+    if (m_view == nullptr || m_window == nullptr || m_dialogLoop != nullptr) {
+        return dismissed;
+    }
+    const std::optional<kit::CDuiString> title = m_events.OnDialogRequested(kind);
+    if (!title) {
+        return dismissed;
+    }
+    QPointer<QtBrowser> self(this);
+    QPointer<QtPageDialog> dialog =
+        new QtPageDialog(m_window, ToQString(*title), message, kind, defaultText);
+    QEventLoop loop;
+    m_dialogLoop = &loop;
+    connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // The page takes no input meanwhile; the window around it, the tray and the rest do.
+    m_view->setEnabled(false);
+    dialog->show();
+    loop.exec();
+    bool accepted = false;
+    if (dialog != nullptr) {
+        accepted = dialog->result() == QDialog::Accepted;
+        if (accepted && result != nullptr) {
+            *result = dialog->Text();
+        }
+        dialog->deleteLater();
+    }
+    if (self == nullptr) {
+        return kind == kit::PageDialog::LeavePage || accepted;
+    }
+    m_dialogLoop = nullptr;
+    if (m_view != nullptr) {
+        m_view->setEnabled(true);
+    }
+    return accepted;
 }
 
 void QtBrowser::WithPage(std::function<void(QtWebPage&)> action) {
@@ -161,6 +402,25 @@ void QtBrowser::SetVisible(bool visible) {
         m_view->setVisible(visible);
     } else {
         m_pendingVisible = visible;
+    }
+}
+
+bool QtBrowser::UserActedJustNow() const {
+    return m_lastUserInput.isValid() &&
+           m_lastUserInput.elapsed() < static_cast<qint64>(kUserActivation.count());
+}
+
+void QtBrowser::NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) {
+    if (m_later == nullptr) {
+        m_later = new QTimer(this);
+        m_later->setSingleShot(true);
+        connect(m_later, &QTimer::timeout, this,
+                [this] { WithPage([url = m_laterUrl](QtWebPage& page) { page.load(url); }); });
+    }
+    m_later->stop();
+    if (!url.IsEmpty()) {
+        m_laterUrl = QUrl(ToQString(url));
+        m_later->start(delay);
     }
 }
 
@@ -248,7 +508,11 @@ bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
         WatchChild(static_cast<QChildEvent*>(event)->child());
     } else if (event->type() == QEvent::ChildPolished && watched == m_view) {
         WatchFrames(static_cast<QChildEvent*>(event)->child());
+    } else if (event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonRelease) {
+        m_lastUserInput.start();
     } else if (event->type() == QEvent::KeyPress) {
+        m_lastUserInput.start();
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const kit::BrowserKey key{keyEvent->key(),
                                   static_cast<std::uint32_t>(keyEvent->modifiers()),

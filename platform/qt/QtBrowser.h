@@ -4,11 +4,17 @@
 
 #include "kit/platform/BrowserHost.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -18,17 +24,23 @@ class QtBrowser;
 class QtBrowserHost;
 class QtNativeWindow;
 
-// The page: reports every navigation before it happens, and obeys the answer.
+// The page: reports every navigation and dialog before it happens, and obeys the answer. A page
+// may outlive its browser for a moment (a dialog of its own was up as the window went): then it
+// refuses everything.
 class QtWebPage final : public QWebEnginePage {
 public:
     QtWebPage(QWebEngineProfile* profile, QtBrowser& browser);
-    QtBrowser& Browser() { return m_browser; }
+    QtBrowser* Browser() { return m_browser; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                          const QString& defaultValue, QString* result) override;
 
 private:
-    QtBrowser& m_browser;
+    QPointer<QtBrowser> m_browser;
 };
 
 // The first browser of a run starts the web engine, which takes a while: its view is made once the
@@ -46,8 +58,15 @@ public:
     void SetScrollBars(bool shown) override;
     void RunScript(const kit::CDuiString& script) override;
     kit::CDuiString GetTitle() const override;
+    void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
 
     kit::IBrowserEvents& Events() { return m_events; }
+    // Whether the user clicked or typed in the view a moment ago.
+    bool UserActedJustNow() const;
+    // Shows the page's dialog when the control allows it, and waits for the player's answer while
+    // everything else goes on; false (dismissed) when it is not shown.
+    bool RunDialog(kit::PageDialog kind, const QString& message, const QString& defaultText,
+                   QString* result);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +82,9 @@ private:
     void WatchFrames(QObject* child);
     void OnFrameDrawn();
     void ScheduleWindowShape(std::chrono::milliseconds delay);
+    void AnswerPermissions();
+    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void OnNewWindow(QWebEngineNewWindowRequest& request);
 
     QPointer<QtNativeWindow> m_window;
     QtBrowserHost& m_host;
@@ -78,6 +100,12 @@ private:
     // How many more of the engine's frames retake a colour-keyed window's shape at once: the
     // first ones of each page, so that it shows as soon as it is drawn.
     int m_shapeFramesLeft = 0;
+
+    QElapsedTimer m_lastUserInput;
+    QTimer* m_later = nullptr;
+    QUrl m_laterUrl;
+    // The loop that waits for a dialog of the page's, while one is up.
+    QEventLoop* m_dialogLoop = nullptr;
 };
 
 } // namespace qtplatform

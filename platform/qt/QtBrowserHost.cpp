@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 
+#include <QCoreApplication>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
@@ -40,7 +41,10 @@ QString StorageName(const kit::CDuiString& clientName, int slot) {
 
 QtBrowserHost::QtBrowserHost(QtWindowSystem& windows) : m_windows(windows) {}
 
-QtBrowserHost::~QtBrowserHost() = default;
+// Pages that outlived their browsers (see QtBrowser) go before the profile they belong to.
+QtBrowserHost::~QtBrowserHost() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // One profile for every browser of the run, kept between runs like a system browser's cookies.
 QWebEngineProfile* QtBrowserHost::Profile() {
@@ -50,13 +54,16 @@ QWebEngineProfile* QtBrowserHost::Profile() {
         m_profile = slot == 0 ? std::make_unique<QWebEngineProfile>()
                               : std::make_unique<QWebEngineProfile>(
                                     StorageName(kit::GetBrowserProfileName(), slot));
-        m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+        // As a browser keeps them: cookies with an expiry stay ("remember me"), session cookies
+        // end with the run.
+        m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         QObject::connect(m_profile.get(), &QWebEngineProfile::downloadRequested, m_profile.get(),
                          [](QWebEngineDownloadRequest* download) {
                              // The page's browser reports it; the launcher itself keeps nothing.
-                             if (auto* page = dynamic_cast<QtWebPage*>(download->page())) {
-                                 page->Browser().Events().OnDownloadRequested(
+                             auto* page = dynamic_cast<QtWebPage*>(download->page());
+                             if (page != nullptr && page->Browser() != nullptr) {
+                                 page->Browser()->Events().OnDownloadRequested(
                                      {FromQString(download->url().toString()),
                                       FromQString(download->downloadFileName()),
                                       FromQString(download->mimeType())});

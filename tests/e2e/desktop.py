@@ -307,20 +307,22 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def _port_answers(port):
+def _port_answers(port, host="127.0.0.1"):
     with socket.socket() as probe:
         probe.settimeout(1)
-        return probe.connect_ex(("127.0.0.1", port)) == 0
+        return probe.connect_ex((host, port)) == 0
 
 
 Request = collections.namedtuple("Request", "method path")
 
 
 class DemoSite:
-    """demo/serve.py on a loopback port (a free one unless given), logging the requests it serves."""
+    """demo/serve.py on a loopback port (a free one unless given) of a loopback address (127.0.0.1
+    unless given), logging the requests it serves."""
 
-    def __init__(self, port=None, root=None):
+    def __init__(self, port=None, root=None, host="127.0.0.1"):
         self.port = port
+        self.host = host
         self.root = Path(root) if root else None
         self.process = None
 
@@ -342,14 +344,14 @@ class DemoSite:
         fixed = self.port is not None
         for _ in range(1 if fixed else 5):
             port = self.port if fixed else free_port()
-            if fixed and _port_answers(port):
+            if fixed and _port_answers(port, self.host):
                 raise HarnessError(f"port {port} is already in use by another program")
-            argv = [sys.executable, SERVE, "--port", port, "--log", self.log]
+            argv = [sys.executable, SERVE, "--host", self.host, "--port", port, "--log", self.log]
             if self.root:
                 argv += ["--root", self.root]
             self.process = _Process(argv, self.folder, "serve")
             # A bare connection logs nothing, so the log holds only the test's own requests.
-            wait_for(lambda: not self.process.alive() or _port_answers(port), 10,
+            wait_for(lambda: not self.process.alive() or _port_answers(port, self.host), 10,
                      what=f"the demo site on port {port}")
             if self.process.alive():
                 self.port = port
@@ -366,7 +368,7 @@ class DemoSite:
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def url(self, path="/"):
-        return f"http://127.0.0.1:{self.port}{path}"
+        return f"http://{self.host}:{self.port}{path}"
 
     def requests(self):
         """Every request served so far, in order, as (method, path with query)."""

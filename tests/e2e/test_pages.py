@@ -75,18 +75,19 @@ class Pages(desktop.DesktopTestCase):
         wait_for(lambda: (lambda b: written(b) and b != first)(band()), 8, what="the later title")
         self.assertEqual(len(self.requests("/faults/stall")), 1)
 
-    def test_a_keyword_address_in_a_frame_hands_over(self):
-        self.start("/faults/frame.html")
-        find_window("^Quillmere$", timeout=20)
-        wait_for(lambda: self.requests("/game/"), 20, what="the game page")
-        self.assertEqual(self.requests("/game/"), ["/game/play.html?client=1&from=frame"],
-                         "the frame's own request was stopped; the play window asked once")
+    def test_a_keyword_address_in_a_frame_never_hands_over(self):
+        app = self.start("/faults/frame.html")
+        wait_for(lambda: self.requests("/faults/frame.html"), 20, what="the page")
+        time.sleep(3)
+        self.assertEqual(find_windows("^Quillmere$"), [])
+        self.assertEqual(self.requests("/game/"), [], "the frame's request was stopped")
+        self.assert_closes(app)
 
-    def test_a_page_opening_many_windows_sends_them_to_the_browser(self):
+    def test_a_page_opening_many_windows_without_a_click_opens_none(self):
         app = self.start("/faults/windows.html")
-        wait_for(lambda: len(app.browser.opened()) >= 20, 20, what="twenty windows")
-        self.assertEqual(sorted(app.browser.opened()),
-                         sorted(f"{SITE}/service.htm?window={i}" for i in range(20)))
+        wait_for(lambda: self.requests("/faults/windows.html"), 20, what="the page")
+        time.sleep(3)
+        self.assertEqual(app.browser.opened(), [])
         self.assertTrue(app.running())
         self.assert_closes(app)
 
