@@ -239,9 +239,14 @@ class LinksCommandTest(unittest.TestCase):
         return json.loads(text(result.stdout))
 
     def change(self, *args):
+        """Runs a links command that must succeed; returns its warnings, one per line."""
         result = run("links", *args)
         self.assertEqual(result.returncode, 0, text(result.stderr))
-        self.assertEqual((result.stdout, result.stderr), (b"", b""))
+        self.assertEqual(result.stdout, b"")
+        warnings = text(result.stderr).splitlines()
+        for line in warnings:
+            self.assertTrue(line.startswith("microclient-pack: warning: "), line)
+        return warnings
 
     def snapshot(self, path):
         with open(path, "rb") as file:
@@ -284,6 +289,23 @@ class LinksCommandTest(unittest.TestCase):
                                  {"offset": image_end, "text": trailer, "entries": entries})
                 self.assertEqual(os.path.getsize(self.exe), image_end + len(trailer.encode()))
                 self.assertEqual(stat.S_IMODE(os.stat(self.exe).st_mode), 0o751)
+
+    def test_set_warns_of_entries_that_are_not_https(self):
+        cases = [
+            ("https://publisher.example/login|https://publisher.example/service", []),
+            ("http://127.0.0.1:47810/login|http://localhost/s|http://[::1]/x", []),
+            ("http://publisher.example/login|https://publisher.example/service", [0]),
+            ("https://a.example/|ftp://a.example/|游戏", [1, 2]),
+            ("http://publisher.example/login", []),  # no entry at all
+        ]
+        for trailer, flagged in cases:
+            with self.subTest(trailer=trailer):
+                warnings = self.change("set", self.exe, trailer)
+                self.assertEqual(len(warnings), len(flagged), warnings)
+                entries = trailer.split("|")
+                for line, position in zip(warnings, flagged):
+                    self.assertIn(f'entry {position} "{entries[position]}"', line)
+                    self.assertIn("not an https address", line)
 
     def test_set_replaces_the_previous_trailer(self):
         self.change("set", self.exe, "http://first.example/long/address|http://first.example/2")

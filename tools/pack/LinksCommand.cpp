@@ -1,5 +1,6 @@
 // microclient-pack links show|set|clear EXE [TEXT]
 #include "app/LinkTrailer.h"
+#include "kit/control/ContentPolicy.h"
 #include "kit/string/Utf.h"
 #include "tools/pack/Commands.h"
 #include "tools/pack/FileIo.h"
@@ -110,6 +111,30 @@ int Replace(const std::string& path, const std::string& text, std::ostream& err)
     return 0;
 }
 
+bool IsLoopback(std::u16string_view host) {
+    return host == u"localhost" || host == u"[::1]" || host.starts_with(u"127.");
+}
+
+// Entries the launcher would load without encryption: logins and pages anyone on the way could
+// read or change. Loopback addresses are the publisher's own tests.
+void WarnOfUnencryptedEntries(const std::string& text, std::ostream& err) {
+    if (text.find('|') == std::string::npos) {
+        return;
+    }
+    int position = 0;
+    for (const auto& entry : SplitString(text, "|")) {
+        const auto address = kit::ParseWebAddress(kit::Utf8ToUtf16(entry));
+        if (!address || address->scheme != u"https") {
+            if (!(address && address->scheme == u"http" && IsLoopback(address->host))) {
+                err << "microclient-pack: warning: entry " << position << " \"" << Printable(entry)
+                    << "\" is not an https address: what it loads can be read and changed on "
+                       "the way\n";
+            }
+        }
+        ++position;
+    }
+}
+
 } // namespace
 
 int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -117,7 +142,11 @@ int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         return Show(args[1], out, err);
     }
     if (args.size() == 3 && args[0] == "set") {
-        return Replace(args[1], args[2], err);
+        const int result = Replace(args[1], args[2], err);
+        if (result == 0) {
+            WarnOfUnencryptedEntries(args[2], err);
+        }
+        return result;
     }
     if (args.size() == 2 && args[0] == "clear") {
         return Replace(args[1], {}, err);
