@@ -36,6 +36,7 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 SERVE = REPO / "demo" / "serve.py"
+DEMO_SITE_ROOT = REPO / "demo" / "site"
 SCREEN = (1920, 1080)
 TOOL_TIMEOUT = 30
 
@@ -531,6 +532,7 @@ class DesktopTestCase(unittest.TestCase):
 
     TRAY = False
     FOLDER_PREFIX = None
+    SITE_ROOT = None  # the folder the site serves, the demo site's own unless set
 
     @classmethod
     def setUpClass(cls):
@@ -541,7 +543,7 @@ class DesktopTestCase(unittest.TestCase):
         cls.desktop = VirtualDesktop(tray=cls.TRAY)
         cls.desktop.__enter__()
         cls.addClassCleanup(cls.desktop.__exit__, None, None, None)
-        cls.site = DemoSite(DEMO_SITE_PORT)
+        cls.site = DemoSite(DEMO_SITE_PORT, root=cls.SITE_ROOT)
         cls.site.__enter__()
         cls.addClassCleanup(cls.site.__exit__, None, None, None)
 

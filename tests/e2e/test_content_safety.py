@@ -10,6 +10,7 @@ import os
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import urllib.parse
 
@@ -19,7 +20,9 @@ from desktop import click, find_window, find_windows, key, launch, wait_for, win
 LAUNCHER = os.environ["MICROCLIENT"]
 PACK = os.environ["MICROCLIENT_PACK"]
 SITE = "http://127.0.0.1:47810"
-STRANGER_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stranger")
+HERE = os.path.dirname(os.path.abspath(__file__))
+STRANGER_ROOT = os.path.join(HERE, "stranger")
+ATTACKS = os.path.join(HERE, "attacks")
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
 PAGE_DIALOG = "上的网页显示$"
 WEB_RECT = (287, 167)  # where the login page sits in the login window
@@ -35,6 +38,13 @@ class ContentSafety(desktop.DesktopTestCase):
 
     @classmethod
     def setUpClass(cls):
+        # The publisher's site: the demo site with the attack pages under /attacks/ (pages that
+        # name the stranger's site stay out of the demo itself).
+        root = tempfile.mkdtemp(prefix="microclient-publisher-")
+        cls.addClassCleanup(shutil.rmtree, root, True)
+        cls.SITE_ROOT = os.path.join(root, "site")
+        shutil.copytree(desktop.DEMO_SITE_ROOT, cls.SITE_ROOT)
+        shutil.copytree(ATTACKS, os.path.join(cls.SITE_ROOT, "attacks"))
         super().setUpClass()
         cls.stranger = desktop.DemoSite(desktop.DEMO_SITE_PORT, root=STRANGER_ROOT, host="127.0.0.2")
         cls.stranger.__enter__()
@@ -69,7 +79,7 @@ class ContentSafety(desktop.DesktopTestCase):
         self.assertEqual(app.wait(15), 0, app.stderr())
 
     def test_a_strangers_frame_cannot_take_the_hand_over(self):
-        app = self.start("/faults/attack-frame.html")
+        app = self.start("/attacks/frame.html")
         wait_for(lambda: self.stranger_requests(), 20, what="the stranger's frame")
         time.sleep(3)
         self.assertEqual(find_windows("^Quillmere$"), [], "no game window")
@@ -88,16 +98,16 @@ class ContentSafety(desktop.DesktopTestCase):
         self.assertTrue(app.running())
 
     def test_wrapped_addresses_in_data_frames_open_nothing(self):
-        app = self.start("/faults/attack-data.html")
-        wait_for(lambda: self.requests("/faults/attack-data.html"), 20, what="the page")
+        app = self.start("/attacks/data.html")
+        wait_for(lambda: self.requests("/attacks/data.html"), 20, what="the page")
         time.sleep(4)
         self.assertEqual(find_windows("^Quillmere$"), [])
         self.assertEqual(self.stranger_requests(), [])
         self.assert_closes(app)
 
     def test_links_elsewhere_go_out_by_click_only_and_only_as_web_or_mail_addresses(self):
-        app = self.start("/faults/attack-links.html")
-        wait_for(lambda: self.requests("/faults/attack-links.html"), 20, what="the page")
+        app = self.start("/attacks/links.html")
+        wait_for(lambda: self.requests("/attacks/links.html"), 20, what="the page")
         frame = find_window("^ZorvaWindow$", timeout=20)
         wait_for(lambda: desktop.login_page_shaped(frame), 30, what="the page to show")
         time.sleep(2)  # the flood and the script's navigation have been tried
