@@ -97,6 +97,15 @@ kit::PagePermission PermissionOf(QWebEnginePage::Feature feature) {
     return kit::PagePermission::Other;
 }
 
+// Requests of the engine's that are accepted or rejected, as the control answered.
+template <typename Request> void Answer(Request& request, bool granted) {
+    if (granted) {
+        request.accept();
+    } else {
+        request.reject();
+    }
+}
+
 // What every page of the launcher's is denied whatever it asks: the engine's own error pages, the
 // clipboard. Addresses of other programs' schemes reach the control only from the user's click
 // (it lets mailto: out and refuses the rest); the engine itself never passes one on.
@@ -292,28 +301,18 @@ void QtBrowser::AnswerPermissions() {
             });
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {
-                if (!request.toggleOn() ||
-                    m_events.OnPermissionRequested(kit::PagePermission::Fullscreen)) {
-                    request.accept();
-                } else {
-                    request.reject();
-                }
+                // Leaving fullscreen is never refused.
+                Answer(request, !request.toggleOn() || m_events.OnPermissionRequested(
+                                                           kit::PagePermission::Fullscreen));
             });
     connect(m_page, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [this](QWebEngineRegisterProtocolHandlerRequest request) {
-                if (m_events.OnPermissionRequested(kit::PagePermission::ProtocolHandler)) {
-                    request.accept();
-                } else {
-                    request.reject();
-                }
+                Answer(request,
+                       m_events.OnPermissionRequested(kit::PagePermission::ProtocolHandler));
             });
     connect(m_page, &QWebEnginePage::fileSystemAccessRequested, this,
             [this](QWebEngineFileSystemAccessRequest request) {
-                if (m_events.OnPermissionRequested(kit::PagePermission::FileSystem)) {
-                    request.accept();
-                } else {
-                    request.reject();
-                }
+                Answer(request, m_events.OnPermissionRequested(kit::PagePermission::FileSystem));
             });
 }
 

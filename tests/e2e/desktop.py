@@ -512,6 +512,14 @@ class Launched:
             shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def client_with_links(launcher, pack, folder, name, links):
+    """A copy of launcher in folder, called name, whose link trailer is links."""
+    exe = os.path.join(folder, name)
+    shutil.copy2(launcher, exe)
+    _run(str(pack), "links", "set", exe, links)
+    return exe
+
+
 def launch(exe, *args, env=None, cwd=None):
     """Starts exe on the current display in its own process group: XDG_RUNTIME_DIR and the XDG
     config, cache and data homes in a private folder, an xdg-open first on PATH that only records

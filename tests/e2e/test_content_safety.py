@@ -53,10 +53,9 @@ class ContentSafety(desktop.DesktopTestCase):
     def start(self, login_page, site=SITE):
         """A copy of the launcher whose login page is login_page (a path of site)."""
         wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
-        exe = os.path.join(self.folder, f"microclient-{self.id().rsplit('.', 1)[-1]}")
-        shutil.copy2(LAUNCHER, exe)
-        subprocess.run([PACK, "links", "set", exe, f"{site}{login_page}|{SITE}/service.htm"],
-                       check=True, capture_output=True)
+        exe = desktop.client_with_links(LAUNCHER, PACK, self.folder,
+                                        f"microclient-{self.id().rsplit('.', 1)[-1]}",
+                                        f"{site}{login_page}|{SITE}/service.htm")
         self.before = len(self.site.requests())
         self.stranger_before = len(self.stranger.requests())
         app = launch(exe)

@@ -4,7 +4,6 @@ site: each test gives a copy of the launcher its own login page through the link
 Environment: MICROCLIENT (the launcher), MICROCLIENT_PACK (the pack tool).
 """
 import os
-import shutil
 import subprocess
 import time
 import urllib.parse
@@ -25,10 +24,9 @@ class Pages(desktop.DesktopTestCase):
     def start(self, login_page):
         """A copy of the launcher whose login page is login_page (a path of the demo site)."""
         wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
-        exe = os.path.join(self.folder, f"microclient-{self.id().rsplit('.', 1)[-1]}")
-        shutil.copy2(LAUNCHER, exe)
-        subprocess.run([PACK, "links", "set", exe, f"{SITE}{login_page}|{SITE}/service.htm"], check=True,
-                       capture_output=True)
+        exe = desktop.client_with_links(LAUNCHER, PACK, self.folder,
+                                        f"microclient-{self.id().rsplit('.', 1)[-1]}",
+                                        f"{SITE}{login_page}|{SITE}/service.htm")
         self.before = len(self.site.requests())
         app = launch(exe)
         self.addCleanup(app.stop)
