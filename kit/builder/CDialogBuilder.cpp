@@ -185,8 +185,13 @@ bool CDialogBuilder::Build(const CMarkupNode& node, int depth, IDialogBuilderCal
         if (auto* container = dynamic_cast<CContainerUI*>(control.get())) {
             container->Add(std::move(built));
         } else {
-            Warn(child.GetLine(), "<" + className.ToUtf8() + "> holds no child controls: <" +
-                                      child.GetName().ToUtf8() + "> ignored");
+            // Appended piece by piece: GCC 12 at -O3 takes "<" + string for an overlapping copy.
+            std::string message("<");
+            message += className.ToUtf8();
+            message += "> holds no child controls: <";
+            message += child.GetName().ToUtf8();
+            message += "> ignored";
+            Warn(child.GetLine(), message);
         }
     }
 

@@ -284,7 +284,7 @@ class LinksCommandTest(unittest.TestCase):
         image_end = os.path.getsize(self.exe)
         for trailer, entries in cases:
             with self.subTest(trailer=trailer):
-                self.change("set", self.exe, trailer)
+                self.change("set", self.exe, trailer, *([] if entries else ["--allow-no-login"]))
                 self.assertEqual(self.show(),
                                  {"offset": image_end, "text": trailer, "entries": entries})
                 self.assertEqual(os.path.getsize(self.exe), image_end + len(trailer.encode()))
@@ -296,7 +296,6 @@ class LinksCommandTest(unittest.TestCase):
             ("http://127.0.0.1:47810/login|http://localhost/s|http://[::1]/x", []),
             ("http://publisher.example/login|https://publisher.example/service", [0]),
             ("https://a.example/|ftp://a.example/|游戏", [1, 2]),
-            ("http://publisher.example/login", []),  # no entry at all
         ]
         for trailer, flagged in cases:
             with self.subTest(trailer=trailer):
@@ -306,6 +305,19 @@ class LinksCommandTest(unittest.TestCase):
                 for line, position in zip(warnings, flagged):
                     self.assertIn(f'entry {position} "{entries[position]}"', line)
                     self.assertIn("not an https address", line)
+
+    def test_set_refuses_a_text_without_a_login_entry_unless_allowed(self):
+        self.change("set", self.exe, "https://publisher.example/login|x")
+        before = self.snapshot(self.exe)
+        for trailer in ("https://publisher.example/login", "", "|", "||"):
+            with self.subTest(trailer=trailer):
+                result = run("links", "set", self.exe, trailer)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("no login entry", text(result.stderr))
+                self.assertIn("--allow-no-login", text(result.stderr))
+                self.assertEqual(self.snapshot(self.exe), before, "the executable is untouched")
+        self.change("set", self.exe, "https://publisher.example/login", "--allow-no-login")
+        self.assertEqual(self.show()["entries"], [])
 
     def test_set_replaces_the_previous_trailer(self):
         self.change("set", self.exe, "http://first.example/long/address|http://first.example/2")

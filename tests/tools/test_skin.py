@@ -134,11 +134,35 @@ class Lint(unittest.TestCase):
                 ("good.xml:5:", "unknown element <Gadget>"),
                 ("good.xml:6:", 'unknown key "fade"'),
                 ("refused.xml:2:", "refused: value of attribute 'name' is not in double quotes"),
+                # A skin of other layouts lacks the three the launcher builds its windows from.
+                ("login.xml:", "missing: the skin has no layout for the login window"),
+                ("loginWebWnd.xml:", "missing: the skin has no layout for the login page's window"),
+                ("playGameWindow.xml:", "missing: the skin has no layout for the game window"),
             ]
             for where, what in expected:
                 self.assertTrue(any(where in line and what in line for line in lines),
                                 f"{where} {what} not in:\n{result.stdout}")
             self.assertEqual(len(lines), len(expected), result.stdout)
+
+
+    def test_reports_each_name_the_launcher_looks_up_and_cannot_find(self):
+        with tempfile.TemporaryDirectory() as skin:
+            for name in os.listdir(SKIN):
+                if name != "loginWebWnd.xml":
+                    shutil.copy(os.path.join(SKIN, name), skin)
+            play = os.path.join(skin, "playGameWindow.xml")
+            with open(play, encoding="utf-8") as f:
+                layout = f.read()
+            with open(play, "w", encoding="utf-8") as f:
+                f.write(layout.replace('name="titelLabel"', 'name="titleLabel"')
+                        .replace('name="refreshbtn"', 'name="reloadbtn"'))
+            result = run("skin", "lint", skin)
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(sorted(result.stdout.splitlines()), sorted([
+                f"{skin}/loginWebWnd.xml: missing: the skin has no layout for the login page's window",
+                f"{skin}/playGameWindow.xml: no control named titelLabel (the title band's page title)",
+                f"{skin}/playGameWindow.xml: no control named refreshbtn (the game window's refresh button)",
+            ]))
 
 
 class Errors(unittest.TestCase):

@@ -123,7 +123,7 @@ TEST(CMarkup, RefusesDocumentsOverFourMebibytes) {
     ASSERT_EQ(xml.size(), limit);
     CMarkup doc;
     EXPECT_TRUE(Load(doc, xml));
-    xml.insert(3, " ");
+    xml.insert(xml.begin() + 3, ' '); // a character: GCC 12 at -O3 misreads inserting " "
     EXPECT_FALSE(Load(doc, xml));
     EXPECT_NE(doc.GetLastErrorMessage().find("4 MiB"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 // microclient-pack config FILE
 #include "app/ConfigReader.h"
+#include "app/SkinContract.h"
 #include "tools/pack/Commands.h"
 #include "tools/pack/FileIo.h"
 
@@ -13,11 +14,48 @@ nlohmann::ordered_json Rect(const kit::RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+// What a client build asks before it compiles a document in: that the launcher reads it, and
+// that it has the keys the launcher cannot do without. Quiet when all is well.
+int CheckConfig(const std::string& path, std::ostream& err) {
+    std::string error;
+    const auto bytes = ReadFileBytes(path, kit::CMarkup::kMaxDocumentBytes + 1, error);
+    if (!bytes) {
+        err << "microclient-pack: " << error << "\n";
+        return kExitFailure;
+    }
+    kit::CMarkup document;
+    if (bytes->size() > kit::CMarkup::kMaxDocumentBytes) {
+        err << path << ": the document is larger than 4 MiB\n";
+        return kExitFailure;
+    }
+    if (!document.LoadFromMem(bytes->data(), bytes->size(), kit::XMLFILE_ENCODING_UTF8)) {
+        err << path << ":" << document.GetLastErrorLine() << ": " << document.GetLastErrorMessage()
+            << " (the launcher would use no setting)\n";
+        return kExitFailure;
+    }
+    int missing = 0;
+    for (const std::string_view key : kRequiredConfigKeys) {
+        bool found = false;
+        for (auto node = document.GetRoot().GetChild(); node.IsValid() && !found;
+             node = node.GetSibling()) {
+            found = node.GetName().ToUtf8() == key && node.GetAttributeName(0) == u"value";
+        }
+        if (!found) {
+            err << path << ": no " << key << " element with a value attribute\n";
+            ++missing;
+        }
+    }
+    return missing == 0 ? 0 : kExitFailure;
+}
+
 } // namespace
 
 int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "check") {
+        return CheckConfig(args[1], err);
+    }
     if (args.size() != 1) {
-        err << "usage: microclient-pack config FILE\n";
+        err << "usage: microclient-pack config FILE | config check FILE\n";
         return kExitUsage;
     }
     const std::string& path = args[0];

@@ -1,4 +1,4 @@
-// microclient-pack links show|set|clear EXE [TEXT]
+// microclient-pack links show|set|clear EXE [TEXT [--allow-no-login]]
 #include "app/LinkTrailer.h"
 #include "kit/control/ContentPolicy.h"
 #include "kit/string/Utf.h"
@@ -141,7 +141,17 @@ int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     if (args.size() == 2 && args[0] == "show") {
         return Show(args[1], out, err);
     }
-    if (args.size() == 3 && args[0] == "set") {
+    const bool allowNoLogin = args.size() == 4 && args[3] == "--allow-no-login";
+    if ((args.size() == 3 || allowNoLogin) && args[0] == "set") {
+        // Without an entry the login window shows an empty page: only on purpose.
+        if (!allowNoLogin && args[2].size() <= kMaxLinkTrailerBytes &&
+            !LinkTrailerEntry(args[2], 0)) {
+            err << "microclient-pack: \"" << Printable(args[2])
+                << "\" gives no login entry (entries are separated by '|', as in "
+                   "\"https://example.com/login|https://example.com/service\"); add "
+                   "--allow-no-login to write it anyway\n";
+            return kExitFailure;
+        }
         const int result = Replace(args[1], args[2], err);
         if (result == 0) {
             WarnOfUnencryptedEntries(args[2], err);
@@ -151,6 +161,7 @@ int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     if (args.size() == 2 && args[0] == "clear") {
         return Replace(args[1], {}, err);
     }
-    err << "usage: microclient-pack links show EXE | links set EXE TEXT | links clear EXE\n";
+    err << "usage: microclient-pack links show EXE | links set EXE TEXT [--allow-no-login] | "
+           "links clear EXE\n";
     return kExitUsage;
 }

@@ -1,4 +1,5 @@
 // microclient-pack skin dump|render|lint
+#include "app/SkinContract.h"
 #include "kit/builder/WindowLayout.h"
 #include "kit/control/CButtonUI.h"
 #include "kit/control/CContainerUI.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <ostream>
 
 using nlohmann::ordered_json;
@@ -218,6 +220,42 @@ public:
 
     int Problems() const { return m_problems; }
 
+    // The layouts and controls the launcher looks up by name, each missing one a problem.
+    void LintNames() {
+        std::string built;
+        std::unique_ptr<kit::CPaintManagerUI> manager;
+        for (const SkinName& name : kSkinNames) {
+            const std::string layout(name.layout);
+            if (name.control.empty()) {
+                if (!m_session.Archive().Contains(layout)) {
+                    Report(layout, 0,
+                           "missing: the skin has no layout for " + std::string(name.purpose));
+                }
+                continue;
+            }
+            if (!m_session.Archive().Contains(layout)) {
+                continue;
+            }
+            if (built != layout) {
+                built = layout;
+                manager = std::make_unique<kit::CPaintManagerUI>();
+                kit::CDialogBuilder builder;
+                std::string error;
+                if (!m_session.BuildWindow(layout, *manager, builder, error)) {
+                    manager.reset(); // reported as refused
+                }
+            }
+            if (manager == nullptr) {
+                continue;
+            }
+            if (manager->FindControl(kit::CDuiString::FromUtf8(name.control).View()) == nullptr) {
+                Report(layout, 0,
+                       "no control named " + std::string(name.control) + " (" +
+                           std::string(name.purpose) + ")");
+            }
+        }
+    }
+
 private:
     void LintPicture(const std::string& layout, int line, const std::string& attribute,
                      const kit::CDuiString& value) {
@@ -283,6 +321,7 @@ int Lint(const Options& options, std::ostream& out, std::ostream& err) {
         out << session.Path() << ": the skin holds no layout (.xml)\n";
         return kExitFailure;
     }
+    linter.LintNames();
     return linter.Problems() == 0 ? 0 : kExitFailure;
 }
 

@@ -9,15 +9,18 @@ constexpr const char* kUsage =
     "usage:\n"
     "  microclient-pack config FILE            show a configuration document as the launcher reads "
     "it\n"
+    "  microclient-pack config check FILE      quiet unless the document does not read or lacks a "
+    "key the launcher needs\n"
     "  microclient-pack links show EXE         show the link trailer of an executable\n"
-    "  microclient-pack links set EXE TEXT     replace the link trailer with TEXT (at most 256 "
-    "bytes)\n"
+    "  microclient-pack links set EXE TEXT [--allow-no-login]\n"
+    "                                          replace the link trailer with TEXT (at most 256 "
+    "bytes; refused without a login entry unless allowed)\n"
     "  microclient-pack links clear EXE        remove the link trailer\n"
     "  microclient-pack skin dump SKIN LAYOUT [--size WxH]     the laid-out control tree as JSON\n"
     "  microclient-pack skin render SKIN LAYOUT [--size WxH] -o OUT.png [--hot NAME] [--pushed "
     "NAME]\n"
     "  microclient-pack skin lint SKIN         everything wrong with a skin's layouts and "
-    "pictures\n";
+    "pictures, and the names the launcher needs that it lacks\n";
 
 } // namespace
 
