@@ -1,5 +1,6 @@
 // Entry point of the launcher: configuration, the login window, the run loop, shutdown.
 #include "app/BrowserProfile.h"
+#include "app/BuildSettings.h"
 #include "app/ClientConfig.h"
 #include "app/CompiledResources.h"
 #include "app/ConfigReader.h"
@@ -9,9 +10,28 @@
 #include "login/CMicroClientLogin.h"
 
 #include <cstdio>
+#include <string_view>
 
-int main() {
-    const std::unique_ptr<kit::PlatformSession> platform = kit::StartPlatform();
+namespace {
+
+constexpr const char* kUsage =
+    "usage: %s [--help | --version]\n"
+    "Opens the game's login window; after logging in the game opens in its own window.\n"
+    "Other arguments are ignored. Diagnostics: QT_LOGGING_RULES=\"microclient.*=true\".\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Answered without a display; any other argument changes nothing.
+    if (argc > 1 && std::string_view(argv[1]) == "--version") {
+        std::printf("%s %s\n", ClientIdentity(), ClientVersion());
+        return 0;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "--help") {
+        std::printf(kUsage, ClientIdentity());
+        return 0;
+    }
+    const std::unique_ptr<kit::PlatformSession> platform = kit::StartPlatform(ClientIdentity());
     if (!platform) {
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "login/CMircroClientWebFrame.h"
 
+#include "app/BuildSettings.h"
 #include "app/ClientConfig.h"
 #include "app/LinkTrailer.h"
 #include "app/PublisherHosts.h"
@@ -99,8 +100,9 @@ void CMircroClientWebFrame::BeforeNavigate2(kit::BrowserFrame* pDisp, CDuiString
                 login->Close(1);
             }
         });
-        if (m_pPlayFrame->Create(nullptr, CDuiString(u"Quillmere"), kPlayWindowStyle, 0, 0, 0, 0,
-                                 0) == nullptr) {
+        // The game's name where the build gives one.
+        const CDuiString caption(*ClientTitle() != u'\0' ? ClientTitle() : u"Quillmere");
+        if (m_pPlayFrame->Create(nullptr, caption, kPlayWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
             m_pPlayFrame = nullptr; // the object went with its window
             return;
         }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain; MinGW-w64 and its zlib for the kit's Windows compile checks (tests/win32)
-  build-essential cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
+  build-essential dpkg-dev cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shape0-dev zlib1g-dev libpng-dev nlohmann-json3-dev libpsl-dev
@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
   # virtual desktop for window tests and the headless demo
   xvfb xauth dbus-daemon dbus-bin xdg-utils openbox trayer xdotool x11-utils x11-xserver-utils imagemagick fonts-wqy-zenhei
+  # checks of what a client installs: its desktop entry, AppStream data and AppArmor profile
+  desktop-file-utils appstream apparmor
 )
 
 # The benchmarks also measure a bare WebKitGTK window: `install-deps.sh --bench` adds it.

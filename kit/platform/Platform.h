@@ -23,9 +23,10 @@ public:
     virtual void FitScaleTo(SIZE /*windowSize*/) {}
 };
 
-// Starts the platform with a fixed argument list: nothing from the command line reaches it. Null,
-// after saying why on standard error, when there is nothing to show windows on.
-std::unique_ptr<PlatformSession> StartPlatform();
+// Starts the platform with a fixed argument list: nothing from the command line reaches it. The
+// client's name (its executable's) names the application to the desktop: window class, desktop
+// entry. Null, after saying why on standard error, when there is nothing to show windows on.
+std::unique_ptr<PlatformSession> StartPlatform(std::string_view clientName);
 
 // A lock named after the client, held while the process runs and never waited on. A second
 // process opens the same lock and runs on. Nothing when it cannot be had.

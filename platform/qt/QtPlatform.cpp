@@ -35,6 +35,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -58,7 +60,10 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QS
 
 class QtSession final : public kit::PlatformSession {
 public:
-    QtSession() : m_app(m_argc, m_argv) {
+    explicit QtSession(std::string_view clientName)
+        : m_name(NamedArguments(clientName)), m_app(m_argc, m_argv) {
+        // The window class (WM_CLASS), the Wayland app id and startup notification all name it.
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(m_name.data()));
         QApplication::setQuitOnLastWindowClosed(false);
         kit::SetDialogs(&m_dialogs);
         kit::SetPictureDecoder(&m_decoder);
@@ -170,10 +175,22 @@ private:
                      image.c_str(), std::strerror(error));
     }
 
+    // The program's name as Qt's only argument, and as the application's name.
+    static std::vector<char> NamedArguments(std::string_view clientName) {
+        std::vector<char> name(clientName.begin(), clientName.end());
+        if (name.empty()) {
+            const std::string_view fallback = "microclient";
+            name.assign(fallback.begin(), fallback.end());
+        }
+        name.push_back('\0');
+        QCoreApplication::setApplicationName(QString::fromUtf8(name.data()));
+        return name;
+    }
+
     // Qt is given a fixed argument list: no command-line argument changes anything.
+    std::vector<char> m_name;
     int m_argc = 1;
-    char m_name[12] = "microclient";
-    char* m_argv[2] = {m_name, nullptr};
+    char* m_argv[2] = {m_name.data(), nullptr};
     QApplication m_app;
     qtplatform::QtTranslations m_translations{QLocale::system()};
     qtplatform::QtDialogs m_dialogs;
@@ -231,7 +248,7 @@ bool ChooseQtPlatform() {
 
 namespace kit {
 
-std::unique_ptr<PlatformSession> StartPlatform() {
+std::unique_ptr<PlatformSession> StartPlatform(std::string_view clientName) {
     if (!ChooseQtPlatform()) {
         return nullptr;
     }
@@ -243,7 +260,7 @@ std::unique_ptr<PlatformSession> StartPlatform() {
     if (!flags.contains("--log-level")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --log-level=3");
     }
-    return std::make_unique<QtSession>();
+    return std::make_unique<QtSession>(clientName);
 }
 
 } // namespace kit

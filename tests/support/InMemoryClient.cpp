@@ -20,6 +20,15 @@ const char16_t* SitePayUrl() {
 const char16_t* AllowedHostPatterns() {
     return u"*.partner.test";
 }
+const char* ClientIdentity() {
+    return "microclient-test";
+}
+const char16_t* ClientTitle() {
+    return u"";
+}
+const char* ClientVersion() {
+    return "0";
+}
 
 namespace {
 
