@@ -20,6 +20,17 @@ void LoadConfigResource(kit::CMarkup& document, int id) {
     document.LoadFromMem(bytes->data(), bytes->size(), kit::XMLFILE_ENCODING_UTF8);
 }
 
+std::string DescribeConfigFailure(const kit::CMarkup& document) {
+    std::string line = "the configuration resource (XML " + std::to_string(kConfigResourceId) + ")";
+    if (document.GetLastErrorMessage().empty()) {
+        line += " is missing";
+    } else {
+        line += " does not parse: line " + std::to_string(document.GetLastErrorLine()) + ": " +
+                document.GetLastErrorMessage();
+    }
+    return line + "; every setting keeps its default";
+}
+
 bool ReadClientConfig(const kit::CMarkup& document, ClientConfig& config) {
     if (!document.IsValid()) {
         return false;

@@ -4,6 +4,8 @@
 #include "app/ClientConfig.h"
 #include "kit/markup/CMarkup.h"
 
+#include <string>
+
 // Resource id of the configuration document (type "XML").
 inline constexpr int kConfigResourceId = 104;
 
@@ -20,3 +22,6 @@ void SetConfigValue(ClientConfig& config, const kit::CDuiString& key, const kit:
 
 void ParseRect(const kit::CDuiString& value, kit::RECT& rect);
 void ParseSize(const kit::CDuiString& value, kit::SIZE& size);
+
+// Why the configuration resource gave no settings, as one line.
+std::string DescribeConfigFailure(const kit::CMarkup& document);

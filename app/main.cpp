@@ -6,6 +6,7 @@
 #include "app/ConfigReader.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/BrowserHost.h"
+#include "kit/platform/Diagnostics.h"
 #include "kit/platform/Platform.h"
 #include "login/CMicroClientLogin.h"
 
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
 
     kit::CMarkup document;
     LoadConfigResource(document, kConfigResourceId);
-    ReadClientConfig(document, *GetClientConfig());
+    if (!ReadClientConfig(document, *GetClientConfig())) {
+        kit::Warn(kit::kConfigDiagnostics, DescribeConfigFailure(document));
+    }
     // A player's screen too small for the artwork at its scale gets it whole at a lower one.
     platform->FitScaleTo(GetClientConfig()->loginFrameSize);
     kit::SetBrowserProfileName(GetClientConfig()->clientName);

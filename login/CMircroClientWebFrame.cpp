@@ -5,6 +5,8 @@
 #include "app/LinkTrailer.h"
 #include "app/PublisherHosts.h"
 #include "kit/control/CWebBrowserUI.h"
+#include "kit/platform/Diagnostics.h"
+#include "kit/platform/Module.h"
 #include "login/CMicroClientLogin.h"
 #include "play/CMircroClientPlayFrame.h"
 
@@ -44,6 +46,10 @@ void CMircroClientWebFrame::InitWindow() {
     // unwatched.
     const auto loginPage = GetLinkTrailerEntry(0);
     if (!loginPage) {
+        kit::Warn(kit::kLinksDiagnostics,
+                  "the link trailer of " + kit::GetModuleFileName().ToUtf8() +
+                      " gives no login entry (\"<login page>|<service page>\"): the login page "
+                      "stays empty");
         return;
     }
     browser->SetHostFilter(

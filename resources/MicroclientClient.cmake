@@ -138,6 +138,9 @@ const char* ClientVersion() { return \"@version@\"; }
     ${gen}/checked)
   set_source_files_properties(${gen}/CompiledResources.cpp PROPERTIES OBJECT_DEPENDS "${files}")
   target_link_libraries(${target} PRIVATE microclient_login microclient_platform_qt microclient_warnings)
+  # The launcher's sources are C++20, whatever the calling project uses.
+  set_target_properties(${target} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON
+                                             CXX_EXTENSIONS OFF)
 
   if(DEFINED ARG_LINKS)
     add_dependencies(${target} microclient-pack)
@@ -182,8 +185,9 @@ function(_microclient_check_links target links)
       "entry: write \"<login page>|<customer service page>\"")
   endif()
   string(REGEX MATCH "^[|]*([^|]*)" first "${links}")
-  if(NOT CMAKE_MATCH_1 MATCHES "^https?://[^/]+")
-    message(FATAL_ERROR "microclient_add_client(${target}): the login entry \"${CMAKE_MATCH_1}\" "
+  set(login "${CMAKE_MATCH_1}")
+  if(NOT login MATCHES "^https?://[^/]+")
+    message(FATAL_ERROR "microclient_add_client(${target}): the login entry \"${login}\" "
       "of LINKS is not an http or https address")
   endif()
 endfunction()
@@ -282,7 +286,8 @@ function(_microclient_install target title icon links links_flags)
   string(REPLACE "\n" " " entry_name "${title}")
   set(entry_comment "")
   if(NOT PROJECT_DESCRIPTION STREQUAL "")
-    string(REPLACE "\n" " " entry_comment "Comment=${PROJECT_DESCRIPTION}\n")
+    string(REPLACE "\n" " " entry_comment "Comment=${PROJECT_DESCRIPTION}")
+    string(APPEND entry_comment "\n")
   endif()
   file(CONFIGURE OUTPUT "${gen}/${target}.desktop" @ONLY CONTENT "[Desktop Entry]
 Type=Application

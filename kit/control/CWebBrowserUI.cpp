@@ -2,6 +2,7 @@
 
 #include "kit/control/AttributeValues.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "kit/platform/Diagnostics.h"
 #include "kit/platform/Shell.h"
 #include "kit/platform/WindowSystem.h"
 
@@ -182,6 +183,10 @@ void CWebBrowserUI::OnLoaded(const CDuiString& url) {
 // connection trying again by itself, further apart each time. Certificate errors are never
 // bypassed: the page only offers to try again.
 void CWebBrowserUI::OnLoadFailed(const CDuiString& url, int errorCode, LoadFailureKind kind) {
+    if (kind != LoadFailureKind::Aborted && !HasScheme(url, u"data")) {
+        Warn(kWebDiagnostics, "could not load " + url.ToUtf8() + ": the engine's error " +
+                                  std::to_string(errorCode));
+    }
     if (m_pEventHandler != nullptr) {
         BrowserFrame frame{true};
         CDuiString address = url;

@@ -14,6 +14,7 @@
 #include "platform/posix/PosixModule.h"
 #include "platform/posix/TerminationSignals.h"
 #include "platform/qt/QtBrowserHost.h"
+#include "platform/qt/QtDiagnostics.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtNotificationArea.h"
 #include "platform/qt/QtPictureDecoder.h"
@@ -51,9 +52,12 @@ constexpr const char* kQtScaleVariable = "QT_SCALE_FACTOR";
 // Time for a dismissed dialog's loop to return before the windows are closed.
 constexpr std::chrono::milliseconds kModalUnwindDelay{50};
 
-// Qt's notes about its environment are not the launcher's to print; real failures still are.
-void KeepQtQuiet(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
+// Qt's notes about its environment are not the launcher's to print; real failures still are, and
+// so is what the launcher's own categories report (their rules already chose what passes).
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (qtplatform::IsLauncherCategory(context.category)) {
+        std::fprintf(stderr, "%s: %s\n", context.category, qPrintable(message));
+    } else if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::fprintf(stderr, "microclient: %s\n", qPrintable(message));
     }
 }
@@ -72,6 +76,7 @@ public:
         kit::SetBrowserHost(&m_browsers);
         kit::SetNotificationArea(&m_notificationArea);
         kit::SetModule(&m_module);
+        kit::SetDiagnostics(&m_diagnostics);
         if (m_signals.ReadDescriptor() >= 0) {
             m_signalNotifier = std::make_unique<QSocketNotifier>(m_signals.ReadDescriptor(),
                                                                  QSocketNotifier::Read);
@@ -108,6 +113,7 @@ public:
     }
 
     ~QtSession() override {
+        kit::SetDiagnostics(nullptr);
         kit::SetModule(nullptr);
         kit::SetNotificationArea(nullptr);
         kit::SetBrowserHost(nullptr);
@@ -200,6 +206,7 @@ private:
     qtplatform::QtBrowserHost m_browsers{m_windows};
     qtplatform::QtNotificationArea m_notificationArea{m_windows};
     posixplatform::PosixModule m_module;
+    qtplatform::QtDiagnostics m_diagnostics;
     posixplatform::TerminationSignals m_signals;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     std::function<void()> m_onTermination;

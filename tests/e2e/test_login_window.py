@@ -151,7 +151,13 @@ class LoginWindow(desktop.DesktopTestCase):
         time.sleep(2)
         self.assertTrue(app.running())
         self.assertEqual(find_windows("^wd$"), [], "a window of no size shows nothing")
-        self.assertEqual(app.stderr(), "")
+        # It says what it lacks, once each: no configuration, and (this client has no links) no
+        # login page.
+        self.assertEqual(app.stderr().splitlines(), [
+            "microclient.config: the configuration resource (XML 104) is missing; every setting "
+            "keeps its default",
+            f"microclient.links: the link trailer of {os.path.realpath(NOCONFIG)} gives no login "
+            'entry ("<login page>|<service page>"): the login page stays empty'])
 
     def test_a_layout_that_cannot_be_built_is_reported_and_ends_with_code_1(self):
         app = self.start(BROKENSKIN)
