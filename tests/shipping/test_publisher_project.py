@@ -179,7 +179,7 @@ class PublisherProject(unittest.TestCase):
             with self.subTest(links):
                 configured = self.configure(STARFALL_LINKS=links)
                 self.assertNotEqual(configured.returncode, 0, "configuring fails")
-                self.assertIn(complaint, configured.stderr)
+                self.assertIn(complaint, " ".join(configured.stderr.split()))  # CMake wraps lines
                 self.assertIn("CMakeLists.txt", configured.stderr, "the call is named")
 
 
