@@ -343,7 +343,11 @@ class LinksCommandTest(unittest.TestCase):
         finally:
             launcher.kill()
             out, err = launcher.communicate()
-        self.assertEqual((out, err), (b"", b""))
+        self.assertEqual(out, b"")
+        # Nothing answers on port 1: the launcher says so, and nothing else.
+        for line in text(err).splitlines():
+            self.assertTrue(line.startswith("microclient.web: could not load http://127.0.0.1:1/login:"),
+                            line)
 
     def test_text_over_256_bytes_is_refused(self):
         cases = [
