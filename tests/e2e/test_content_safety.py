@@ -69,6 +69,13 @@ class ContentSafety(desktop.DesktopTestCase):
     def stranger_requests(self):
         return [r.path for r in self.stranger.requests()[self.stranger_before:]]
 
+    def wait_for_page(self, what):
+        """Until the login page has a shape of its own. Looked up each time: the frame's native
+        window is made again when its web view joins it."""
+        find_window("^ZorvaWindow$", timeout=20)
+        wait_for(lambda: any(desktop.login_page_shaped(frame)
+                             for frame in find_windows("^ZorvaWindow$")), 30, what=what)
+
     def page_point(self, x, y):
         return self.login.point(WEB_RECT[0] + x, WEB_RECT[1] + y)
 
@@ -107,8 +114,7 @@ class ContentSafety(desktop.DesktopTestCase):
     def test_links_elsewhere_go_out_by_click_only_and_only_as_web_or_mail_addresses(self):
         app = self.start("/attacks/links.html")
         wait_for(lambda: self.requests("/attacks/links.html"), 20, what="the page")
-        frame = find_window("^ZorvaWindow$", timeout=20)
-        wait_for(lambda: desktop.login_page_shaped(frame), 30, what="the page to show")
+        self.wait_for_page("the page to show")
         time.sleep(2)  # the flood and the script's navigation have been tried
         self.assertEqual(app.browser.opened(), [], "nothing opened without a click")
         for x, y in ((135, 35), (135, 95), (135, 155), (135, 215), (425, 35), (425, 95)):
@@ -194,8 +200,7 @@ class ContentSafety(desktop.DesktopTestCase):
     def test_an_unreachable_site_shows_the_launchers_page_and_comes_back_by_itself(self):
         port = desktop.free_port()
         app = self.start("/client/login.shtml", site=f"http://127.0.0.1:{port}")
-        frame = find_window("^ZorvaWindow$", timeout=20)
-        wait_for(lambda: desktop.login_page_shaped(frame), 30, what="the launcher's page to show")
+        self.wait_for_page("the launcher's page to show")
         time.sleep(1)
         shot = desktop.read_png(desktop.screenshot(os.path.join(self.folder, "unreachable.png")))
         centre = self.page_point(288, 178)
