@@ -520,6 +520,18 @@ def client_with_links(launcher, pack, folder, name, links):
     return exe
 
 
+def launch_branded(test, launcher, pack, links, windows):
+    """Once no window matching windows is left, a copy of launcher with the link trailer links,
+    started for test (a DesktopTestCase with a folder) and stopped when it ends; returns it and
+    the geometry of its login window."""
+    wait_for(lambda: not find_windows(windows), 10, what="a clean desktop")
+    exe = client_with_links(launcher, pack, test.folder,
+                            f"microclient-{test.id().rsplit('.', 1)[-1]}", links)
+    app = launch(exe)
+    test.addCleanup(app.stop)
+    return app, window_geometry(find_window("^wd$"))
+
+
 def launch(exe, *args, env=None, cwd=None):
     """Starts exe on the current display in its own process group: XDG_RUNTIME_DIR and the XDG
     config, cache and data homes in a private folder, an xdg-open first on PATH that only records

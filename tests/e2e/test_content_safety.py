@@ -15,7 +15,7 @@ import time
 import urllib.parse
 
 import desktop
-from desktop import click, find_window, find_windows, key, launch, wait_for, window_geometry
+from desktop import click, find_window, find_windows, key, launch, wait_for
 
 LAUNCHER = os.environ["MICROCLIENT"]
 PACK = os.environ["MICROCLIENT_PACK"]
@@ -52,15 +52,10 @@ class ContentSafety(desktop.DesktopTestCase):
 
     def start(self, login_page, site=SITE):
         """A copy of the launcher whose login page is login_page (a path of site)."""
-        wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
-        exe = desktop.client_with_links(LAUNCHER, PACK, self.folder,
-                                        f"microclient-{self.id().rsplit('.', 1)[-1]}",
-                                        f"{site}{login_page}|{SITE}/service.htm")
         self.before = len(self.site.requests())
         self.stranger_before = len(self.stranger.requests())
-        app = launch(exe)
-        self.addCleanup(app.stop)
-        self.login = window_geometry(find_window("^wd$"))
+        app, self.login = desktop.launch_branded(self, LAUNCHER, PACK,
+                                                 f"{site}{login_page}|{SITE}/service.htm", WINDOWS)
         return app
 
     def requests(self, prefix):
@@ -159,12 +154,16 @@ class ContentSafety(desktop.DesktopTestCase):
     def test_the_hidden_login_page_raises_no_dialog_over_the_game(self):
         app = self.start("/faults/alerts-login.html")
         find_window("^Quillmere$", timeout=20)
-        wait_for(lambda: self.requests("/faults/pause?ms=0&hidden-alert"), 20,
-                 what="the hidden page's alerts")
-        time.sleep(2)
-        self.assertEqual(find_windows(PAGE_DIALOG), [])
-        self.assertGreater(len(self.requests("/faults/pause?ms=0&hidden-alert")), 2,
-                           "each was answered at once")
+        # A hidden page's timers are slowed down: its alerts come about once a second, each
+        # answered at once, none shown.
+        seen = []
+
+        def three_alerts():
+            seen.extend(find_windows(PAGE_DIALOG))
+            return len(self.requests("/faults/pause?ms=0&hidden-alert")) >= 3
+
+        wait_for(three_alerts, 30, what="three alerts of the hidden page")
+        self.assertEqual(seen + find_windows(PAGE_DIALOG), [])
         os.kill(app.pid, signal.SIGTERM)
         self.assertEqual(app.wait(15), 0)
 

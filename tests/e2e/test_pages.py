@@ -9,7 +9,7 @@ import time
 import urllib.parse
 
 import desktop
-from desktop import click, find_window, find_windows, launch, wait_for, window_geometry
+from desktop import click, find_window, find_windows, wait_for, window_geometry
 
 LAUNCHER = os.environ["MICROCLIENT"]
 PACK = os.environ["MICROCLIENT_PACK"]
@@ -23,14 +23,9 @@ class Pages(desktop.DesktopTestCase):
 
     def start(self, login_page):
         """A copy of the launcher whose login page is login_page (a path of the demo site)."""
-        wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
-        exe = desktop.client_with_links(LAUNCHER, PACK, self.folder,
-                                        f"microclient-{self.id().rsplit('.', 1)[-1]}",
-                                        f"{SITE}{login_page}|{SITE}/service.htm")
         self.before = len(self.site.requests())
-        app = launch(exe)
-        self.addCleanup(app.stop)
-        self.login = window_geometry(find_window("^wd$"))
+        app, self.login = desktop.launch_branded(self, LAUNCHER, PACK,
+                                                 f"{SITE}{login_page}|{SITE}/service.htm", WINDOWS)
         return app
 
     def requests(self, prefix):

@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -16,11 +19,20 @@ nlohmann::ordered_json Rect(const kit::RECT& r) {
 
 // What a client build asks before it compiles a document in: that the launcher reads it, and
 // that it has the keys the launcher cannot do without. Quiet when all is well.
-int CheckConfig(const std::string& path, std::ostream& err) {
+// The document's bytes, or nothing after saying why. One byte past the reader's limit is enough
+// to have an over-sized document refused.
+std::optional<std::vector<std::uint8_t>> ReadDocument(const std::string& path, std::ostream& err) {
     std::string error;
-    const auto bytes = ReadFileBytes(path, kit::CMarkup::kMaxDocumentBytes + 1, error);
+    auto bytes = ReadFileBytes(path, kit::CMarkup::kMaxDocumentBytes + 1, error);
     if (!bytes) {
         err << "microclient-pack: " << error << "\n";
+    }
+    return bytes;
+}
+
+int CheckConfig(const std::string& path, std::ostream& err) {
+    const auto bytes = ReadDocument(path, err);
+    if (!bytes) {
         return kExitFailure;
     }
     kit::CMarkup document;
@@ -59,11 +71,8 @@ int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err
         return kExitUsage;
     }
     const std::string& path = args[0];
-    std::string error;
-    // One byte past the reader's limit is enough to have an over-sized document refused.
-    const auto bytes = ReadFileBytes(path, kit::CMarkup::kMaxDocumentBytes + 1, error);
+    const auto bytes = ReadDocument(path, err);
     if (!bytes) {
-        err << "microclient-pack: " << error << "\n";
         return kExitFailure;
     }
 
