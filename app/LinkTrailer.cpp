@@ -87,12 +87,16 @@ std::vector<std::string> SplitString(std::string_view text, std::string_view sep
     return pieces;
 }
 
-std::optional<CDuiString> LinkTrailerEntry(std::string_view text, std::size_t position) {
+std::vector<std::string> LinkTrailerEntries(std::string_view text) {
     // A lone link without any separator is deliberately not used.
     if (text.find('|') == std::string_view::npos) {
-        return std::nullopt;
+        return {};
     }
-    const auto entries = SplitString(text, "|");
+    return SplitString(text, "|");
+}
+
+std::optional<CDuiString> LinkTrailerEntry(std::string_view text, std::size_t position) {
+    const auto entries = LinkTrailerEntries(text);
     if (position >= entries.size()) {
         return std::nullopt;
     }

@@ -30,6 +30,9 @@ std::string ReadTrailerText(const ByteSource& file, std::uint64_t offset);
 // The non-empty pieces of text between separators, in order.
 std::vector<std::string> SplitString(std::string_view text, std::string_view separator);
 
+// The entries of a trailer text, as the launcher takes them: none when the text has no "|".
+std::vector<std::string> LinkTrailerEntries(std::string_view text);
+
 // The entry at position of a trailer text, as both of its users take it: nothing when the text
 // has no "|" or too few entries.
 std::optional<kit::CDuiString> LinkTrailerEntry(std::string_view text, std::size_t position);

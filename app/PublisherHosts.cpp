@@ -96,12 +96,8 @@ const PublisherHosts& GetPublisherHosts() {
         GetModulePath(path);
         std::string trailer;
         ReadLinkTrailer(path, trailer);
-        for (std::size_t i = 0;; ++i) {
-            auto entry = LinkTrailerEntry(trailer, i);
-            if (!entry) {
-                break;
-            }
-            addresses.push_back(std::move(*entry));
+        for (const std::string& entry : LinkTrailerEntries(trailer)) {
+            addresses.push_back(kit::CDuiString::FromUtf8(entry));
         }
         return PublisherHosts(addresses, SplitHostPatterns(AllowedHostPatterns()));
     }();

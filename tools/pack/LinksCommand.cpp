@@ -55,11 +55,8 @@ int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     json["offset"] = offset;
     json["text"] = Printable(text);
     json["entries"] = nlohmann::ordered_json::array();
-    // Entries as the launcher takes them: none unless the text holds a separator.
-    if (text.find('|') != std::string::npos) {
-        for (const auto& entry : SplitString(text, "|")) {
-            json["entries"].push_back(Printable(entry));
-        }
+    for (const auto& entry : LinkTrailerEntries(text)) {
+        json["entries"].push_back(Printable(entry));
     }
     out << json.dump(2) << "\n";
     return 0;
@@ -118,11 +115,8 @@ bool IsLoopback(std::u16string_view host) {
 // Entries the launcher would load without encryption: logins and pages anyone on the way could
 // read or change. Loopback addresses are the publisher's own tests.
 void WarnOfUnencryptedEntries(const std::string& text, std::ostream& err) {
-    if (text.find('|') == std::string::npos) {
-        return;
-    }
     int position = 0;
-    for (const auto& entry : SplitString(text, "|")) {
+    for (const auto& entry : LinkTrailerEntries(text)) {
         const auto address = kit::ParseWebAddress(kit::Utf8ToUtf16(entry));
         if (!address || address->scheme != u"https") {
             if (!(address && address->scheme == u"http" && IsLoopback(address->host))) {
