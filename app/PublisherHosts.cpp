@@ -43,16 +43,6 @@ bool Under(std::u16string_view host, std::u16string_view domain) {
                               host[host.size() - domain.size() - 1] == u'.');
 }
 
-std::u16string LowerAscii(std::u16string_view text) {
-    std::u16string out(text);
-    for (char16_t& c : out) {
-        if (c >= u'A' && c <= u'Z') {
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 PublisherHosts::PublisherHosts(const std::vector<kit::CDuiString>& addresses,
@@ -69,7 +59,7 @@ PublisherHosts::PublisherHosts(const std::vector<kit::CDuiString>& addresses,
         }
     }
     for (const std::u16string& pattern : patterns) {
-        const std::u16string lower = LowerAscii(pattern);
+        const std::u16string lower = kit::LowerAscii(pattern);
         if (lower.starts_with(u"*.") && lower.size() > 2 &&
             lower.find(u'*', 1) == std::u16string::npos) {
             m_domains.push_back(lower.substr(2));

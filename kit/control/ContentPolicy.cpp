@@ -12,12 +12,6 @@ char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-std::u16string LowerCase(std::u16string_view text) {
-    std::u16string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Lower);
-    return out;
-}
-
 bool SchemeCharacter(char16_t c, bool first) {
     const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     return letter || (!first && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
@@ -31,7 +25,7 @@ bool IsEngineAddress(const WebAddress& address) {
 bool IsBlank(std::u16string_view url) {
     const auto parsed = ParseWebAddress(url);
     return url.empty() ||
-           (parsed && parsed->scheme == u"about" && LowerCase(url).starts_with(u"about:blank"));
+           (parsed && parsed->scheme == u"about" && LowerAscii(url).starts_with(u"about:blank"));
 }
 
 } // namespace
@@ -44,7 +38,7 @@ std::optional<WebAddress> ParseWebAddress(std::u16string_view url) {
     if (colon == 0 || colon >= url.size() || url[colon] != u':') {
         return std::nullopt;
     }
-    WebAddress address{LowerCase(url.substr(0, colon)), {}};
+    WebAddress address{LowerAscii(url.substr(0, colon)), {}};
     std::u16string_view rest = url.substr(colon + 1);
     // Web addresses take any run of slashes, either way round, before their host, as browsers do.
     const bool web = IsWebScheme(address.scheme);
@@ -69,12 +63,18 @@ std::optional<WebAddress> ParseWebAddress(std::u16string_view url) {
     if (!host.empty() && host.back() == u'.') {
         host.remove_suffix(1);
     }
-    address.host = LowerCase(host);
+    address.host = LowerAscii(host);
     return address;
 }
 
+std::u16string LowerAscii(std::u16string_view text) {
+    std::u16string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
 bool IsWebScheme(std::u16string_view scheme) {
-    const std::u16string lower = LowerCase(scheme);
+    const std::u16string lower = LowerAscii(scheme);
     return lower == u"http" || lower == u"https";
 }
 

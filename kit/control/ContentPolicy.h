@@ -27,6 +27,9 @@ std::optional<WebAddress> ParseWebAddress(std::u16string_view url);
 // http or https, in any letter case.
 bool IsWebScheme(std::u16string_view scheme);
 
+// Schemes and host names compare in lower case; only ASCII letters change.
+std::u16string LowerAscii(std::u16string_view text);
+
 // Whether a host is one the pages may take the launcher's windows to. Empty: every host.
 using HostFilter = std::function<bool(std::u16string_view host)>;
 
