@@ -85,13 +85,7 @@ public:
         }
         if (const char* from = std::getenv(kFittedScaleVariable)) {
             m_scaleFitted = true;
-            const std::string before = from;
-            if (before.empty()) {
-                unsetenv(kQtScaleVariable);
-            } else {
-                setenv(kQtScaleVariable, before.c_str() + 1, 1);
-            }
-            unsetenv(kFittedScaleVariable);
+            PutBackScale(from);
         }
     }
     void SetTerminationHandler(std::function<void()> handler) override {
@@ -171,14 +165,20 @@ private:
         const std::string image = m_module.GetImagePath().ToUtf8();
         execv(image.c_str(), m_argv);
         const int error = errno;
-        if (before != nullptr) {
-            setenv(kQtScaleVariable, remembered.c_str() + 1, 1);
-        } else {
-            unsetenv(kQtScaleVariable);
-        }
-        unsetenv(kFittedScaleVariable);
+        PutBackScale(remembered);
         std::fprintf(stderr, "microclient: could not start %s again at the lower scale: %s\n",
                      image.c_str(), std::strerror(error));
+    }
+
+    // QT_SCALE_FACTOR as it was before a start at a fitting scale: remembered is "=" and the
+    // value, or empty when it was unset.
+    static void PutBackScale(const std::string& remembered) {
+        if (remembered.empty()) {
+            unsetenv(kQtScaleVariable);
+        } else {
+            setenv(kQtScaleVariable, remembered.c_str() + 1, 1);
+        }
+        unsetenv(kFittedScaleVariable);
     }
 
     // The program's name as Qt's only argument, and as the application's name.
