@@ -153,7 +153,7 @@ const char* ClientVersion() { return \"@version@\"; }
   if(ARG_NO_INSTALL)
     return()
   endif()
-  _microclient_install(${target} "${ARG_TITLE}" "${ARG_ICON}" "${ARG_LINKS}" "${links_flags}")
+  _microclient_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${ARG_LINKS}" "${links_flags}")
 
   # Defaults for a Debian package of the calling project (include(CPack) after this call; set
   # CPACK_PACKAGE_CONTACT for the maintainer). The libraries' packages come from the executable;
@@ -256,9 +256,8 @@ function(_microclient_xml_text out text)
 endfunction()
 
 # What installing the client puts where a desktop looks for it.
-function(_microclient_install target title icon links links_flags)
+function(_microclient_install target gen title icon links links_flags)
   include(GNUInstallDirs)
-  set(gen "${CMAKE_CURRENT_BINARY_DIR}/${target}-generated")
   if(title STREQUAL "")
     set(title "${target}")
   endif()
