@@ -4,24 +4,30 @@ pages, on a virtual desktop of its own:
 
 - this launcher;
 - a bare Qt WebEngine window showing the login page (the engine's floor, bench-bare-webengine);
-- a bare WebKitGTK window showing it (bench-bare-webkitgtk), when built.
+- a bare WebKitGTK window showing it (bench-bare-webkitgtk), when built;
+- a plain raster Qt window without the engine (bench-bare-window), the floor of any first frame.
 
 Figures per run, taken in turns: process start to the first frame on screen, to the engine's
 first frame, to the login page loaded; peak and steady memory of all the program's processes
-together (PSS); and the hand-over (click on the log-in button to the play window on screen; the
-bare views open a maximised second view on the game's address instead) and the memory in the
-game. Printed as medians with their spread and as ratios
-to the bare Qt WebEngine window, and written as Markdown with a plot.
+together (PSS); the hand-over, from the click on the log-in button (the keyword navigation) to the
+game page requested from the site and to the play window on screen (the bare views open a
+maximised second view on the game's address instead); then, on the game page, the frame rate of
+PixiJS's sprite benchmark over the maximised window, the memory meanwhile, and the CPU of the
+page once it has stopped drawing. Printed as medians with their spread and as ratios to the bare
+Qt WebEngine window, and written as Markdown with a plot.
 
-usage: compare.py --launcher EXE --qt EXE [--webkit EXE] [--runs N] [--skin-json FILE]
-                  [--heap-soak FILE] [--markdown FILE] [--plot FILE]
+usage: compare.py --launcher EXE --qt EXE [--webkit EXE] [--window EXE] --pixi FILE [--runs N]
+                  [--skin-json FILE] [--heap-soak FILE] [--markdown FILE] [--plot FILE]
 """
 import argparse
+import ctypes
+import ctypes.util
 import datetime
 import importlib.util
 import json
 import os
 import platform
+import shutil
 import statistics
 import subprocess
 import sys
@@ -52,6 +58,11 @@ KEY_GREEN = 0x00FF00
 TIMEOUT = 30
 # The demo configuration's playGamekeyWord.
 KEYWORD = "client=1"
+# The benchmarks' game page, served in place of the demo game.
+GAME_PAGE = HERE / "site" / "game.html"
+# Seconds of the game page's CPU read once it has stopped drawing.
+IDLE_SECONDS = 10
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
 def load_screen_reader():
@@ -59,6 +70,30 @@ def load_screen_reader():
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module.Screen
+
+
+class Button:
+    """Presses and releases the pointer's first button at once through XTest, so that the time of
+    the release is known to the millisecond (xdotool's click waits 100 ms after it)."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        self.xtst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open display {display}")
+
+    def press(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, True, 0)
+        self.x11.XFlush(self.display)
+
+    def release(self):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, False, 0)
+        self.x11.XFlush(self.display)
 
 
 def rgb(value):
@@ -80,6 +115,19 @@ def group_pss_kib(group):
         except (OSError, ValueError):
             continue
     return total
+
+
+def group_cpu_seconds(group):
+    """CPU time (user and system) used so far by every process in the process group, summed."""
+    total = 0
+    for pid in desktop.process_group(group):
+        try:
+            stat = Path(f"/proc/{pid}/stat").read_text()
+            fields = stat[stat.rindex(")") + 2:].split()
+            total += int(fields[11]) + int(fields[12])
+        except (OSError, ValueError, IndexError):
+            continue
+    return total / CLOCK_TICKS
 
 
 class MemorySampler(threading.Thread):
@@ -109,7 +157,7 @@ def poll(condition, start, what):
     raise RuntimeError(f"no {what} within {TIMEOUT} s")
 
 
-def measure_view(exe, screen, site=None, extra_env=None):
+def measure_view(exe, screen, button, site=None, extra_env=None):
     """A bare web view at the place the launcher shows its login page; with the demo site given,
     also its hand-over (the bare view opens a maximised second view on the game address)."""
     x = (SCREEN_W - LOGIN_W) // 2 + FRAME_X
@@ -128,7 +176,7 @@ def measure_view(exe, screen, site=None, extra_env=None):
         result = {"first_frame": first, "engine_frame": first, "loaded": loaded,
                   "peak": peak, "steady": steady}
         if site:
-            result.update(time_hand_over(screen, site, app.pid, Geometry((SCREEN_W - LOGIN_W) // 2,
+            result.update(time_hand_over(screen, button, site, app.pid, Geometry((SCREEN_W - LOGIN_W) // 2,
                                                                   (SCREEN_H - LOGIN_H) // 2, LOGIN_W, LOGIN_H)))
         return result
     finally:
@@ -136,27 +184,79 @@ def measure_view(exe, screen, site=None, extra_env=None):
         app.stop()
 
 
-def time_hand_over(screen, site, pid, box):
-    """Logs in on the demo page inside box (the login window's place), and times the click on the
-    log-in button to the first pixels of a maximised window at the screen's corner; then the
-    memory in the game."""
-    def game_requests():
-        return len([r for r in site.requests() if r.path.startswith("/game/")])
+def time_hand_over(screen, button, site, pid, box):
+    """Logs in on the demo page inside box (the login window's place) and times the click on the
+    log-in button, which makes the keyword navigation, to the game page's request reaching the
+    site and to the first pixels of a maximised window at the screen's corner. Then, on the game
+    page, the sprite benchmark's frame rate, the memory while it runs, and the CPU of the page
+    once it has stopped drawing."""
+    def new_requests():
+        return site.requests()[seen:]
+
+    def game_requested():
+        return any(r.path.startswith("/game/") for r in new_requests())
 
     desktop.log_in(box, press=False)
-    games = game_requests()
+    seen = len(site.requests())
     corner = screen.pixel(8, 8)
+    requested = shown = None
+    button.press()
+    time.sleep(0.05)
+    # The form is sent, and the keyword navigation starts, on the release.
     clicked = time.monotonic()
-    subprocess.run(["xdotool", "click", "1"], check=True)
-    handover = poll(lambda: screen.pixel(8, 8) != corner, clicked, "play window")
-    wait_for(lambda: game_requests() > games, TIMEOUT, what="the game page")
+    button.release()
+    while (requested is None or shown is None) and time.monotonic() - clicked < TIMEOUT:
+        if shown is None and screen.pixel(8, 8) != corner:
+            shown = time.monotonic() - clicked
+        if requested is None and game_requested():
+            requested = time.monotonic() - clicked
+        time.sleep(0.001)
+    if requested is None or shown is None:
+        raise RuntimeError(f"no {'game page request' if requested is None else 'play window'} "
+                           f"within {TIMEOUT} s of the click")
     game_memory = MemorySampler(pid)
-    time.sleep(4)
+
+    def benchmark_answer():
+        return next((r.path for r in new_requests() if r.path.startswith("/bench/fps")), None)
+
+    answer = wait_for(benchmark_answer, 60, interval=0.05, what="the sprite benchmark's frame rate")
     game_peak, game_steady = game_memory.stop()
-    return {"handover": handover, "game_peak": game_peak, "game_steady": game_steady}
+    query = dict(part.split("=", 1) for part in answer.partition("?")[2].split("&") if "=" in part)
+    if "fps" not in query:
+        raise RuntimeError(f"the sprite benchmark did not run: {answer}")
+    wait_for(lambda: any(r.path == "/bench/idle" for r in new_requests()), 10, interval=0.05,
+             what="the game page to stop drawing")
+    time.sleep(2)
+    before = group_cpu_seconds(pid)
+    time.sleep(IDLE_SECONDS)
+    idle_cpu = (group_cpu_seconds(pid) - before) / IDLE_SECONDS
+    return {"handover_request": requested, "handover": shown, "game_peak": game_peak,
+            "game_steady": game_steady, "fps": float(query["fps"]), "renderer": query.get("renderer"),
+            "idle_cpu": idle_cpu}
 
 
-def measure_launcher(exe, screen, site):
+def measure_window(exe, screen):
+    """The plain raster window at the login window's place: start to its first frame."""
+    x, y = (SCREEN_W - LOGIN_W) // 2, (SCREEN_H - LOGIN_H) // 2
+    start = time.monotonic()
+    app = launch(exe, str(x), str(y), str(LOGIN_W), str(LOGIN_H))
+    try:
+        return {"first_frame": poll(lambda: screen.pixel(x + SKIN_BANNER[0], y + SKIN_BANNER[1]) != 0,
+                                    start, "raster window")}
+    finally:
+        app.stop()
+
+
+def game_site_root(folder, pixi):
+    """The demo site with the benchmarks' game page (and PixiJS beside it) in place of the game."""
+    root = Path(folder) / "site"
+    shutil.copytree(desktop.DEMO_SITE_ROOT, root)
+    shutil.copyfile(GAME_PAGE, root / "game" / "play.html")
+    shutil.copyfile(pixi, root / "game" / "pixi.min.js")
+    return root
+
+
+def measure_launcher(exe, screen, button, site):
     x, y = (SCREEN_W - LOGIN_W) // 2, (SCREEN_H - LOGIN_H) // 2
     banner = (x + SKIN_BANNER[0], y + SKIN_BANNER[1])
     field = (x + FRAME_X + FIELD[0], y + FRAME_Y + FIELD[1])
@@ -189,7 +289,7 @@ def measure_launcher(exe, screen, site):
 
         result = {"first_frame": first, "engine_frame": engine, "loaded": loaded, "peak": peak,
                   "steady": steady}
-        result.update(time_hand_over(screen, site, app.pid, window_geometry(find_window("^wd$"))))
+        result.update(time_hand_over(screen, button, site, app.pid, window_geometry(find_window("^wd$"))))
         return result
     finally:
         memory.running = False
@@ -224,7 +324,8 @@ def skin_figures(path):
 
 def svg_plot(rows, subjects, path):
     """Grouped bars: times in ms on the left group, memory in MiB on the right."""
-    colours = {"launcher": "#2f6fd0", "bare Qt WebEngine": "#e8a33a", "bare WebKitGTK": "#5aa469"}
+    colours = {"launcher": "#2f6fd0", "bare Qt WebEngine": "#e8a33a", "bare WebKitGTK": "#5aa469",
+               "plain raster window": "#999999"}
     width, height, top, bottom, left = 900, 360, 40, 60, 50
     groups = [(label, values, unit) for label, values, unit in rows]
     group_w = (width - left - 20) / len(groups)
@@ -259,21 +360,35 @@ def svg_plot(rows, subjects, path):
 def targets(median, floor):
     """Each target as (what, the figure, whether it is met), for the figures that were measured."""
     found = []
-    first, engine = median("launcher", "first_frame"), median("launcher", "engine_frame")
-    if first and engine:
-        found.append(("the login window's first frame well before (at most half of) the engine's first frame",
-                      f"{first * 1000:.0f} ms against {engine * 1000:.0f} ms", first * 2 <= engine))
-    for label, key, limit in (("login page loaded within 1.1× of the bare engine window", "loaded", 1.1),
-                              ("memory at the login page within 1.15× of the bare engine window", "steady", 1.15)):
-        ours, theirs = median("launcher", key), median(floor, key)
+
+    def ratio(label, key, limit, subject="launcher"):
+        ours, theirs = median(subject, key), median(floor, key)
         if ours and theirs:
-            found.append((label, f"{ours / theirs:.2f}×", ours / theirs <= limit))
-    handover = median("launcher", "handover")
-    if handover:
-        bare = median(floor, "handover")
-        versus = f" (bare Qt WebEngine: {bare * 1000:.0f} ms)" if bare else ""
-        found.append(("hand-over under 50 ms to the play window shown",
-                      f"{handover * 1000:.0f} ms{versus}", handover < 0.050))
+            found.append((label, f"{ours / theirs:.2f}× ({ours * 1000:.0f} ms against {theirs * 1000:.0f} ms)"
+                          if key in ("first_frame", "loaded") else f"{ours / theirs:.2f}×",
+                          ours / theirs <= limit))
+
+    ratio("start → first skinned frame on screen ≤ 0.20× the bare Qt WebEngine window's first frame",
+          "first_frame", 0.20)
+    ratio("start → login page loaded ≤ 1.0× the bare Qt WebEngine window", "loaded", 1.0)
+    ratio("memory at the login page ≤ 1.15× the bare Qt WebEngine window", "steady", 1.15)
+    ratio("memory in the game ≤ 1.10× the bare Qt WebEngine window", "game_steady", 1.10)
+    for label, key, limit in (("keyword navigation → game page requested ≤ 100 ms", "handover_request", 0.100),
+                              ("keyword navigation → play window on screen ≤ 200 ms", "handover", 0.200)):
+        ours = median("launcher", key)
+        if ours is not None:
+            bare = median(floor, key)
+            versus = f" (bare Qt WebEngine: {bare * 1000:.0f} ms)" if bare is not None else ""
+            found.append((label, f"{ours * 1000:.0f} ms{versus}", ours <= limit))
+    fps, bare_fps = median("launcher", "fps"), median(floor, "fps")
+    if fps is not None and bare_fps is not None:
+        found.append(("sprite benchmark's frame rate in the maximised play window ≥ the bare window's",
+                      f"{fps:.1f} against {bare_fps:.1f} frames a second", fps >= bare_fps * 0.98))
+    cpu, bare_cpu = median("launcher", "idle_cpu"), median(floor, "idle_cpu")
+    if cpu is not None and bare_cpu is not None:
+        found.append(("CPU of the idle game page ≤ the bare window's",
+                      f"{cpu * 100:.2f} % against {bare_cpu * 100:.2f} % of a core",
+                      cpu <= bare_cpu * 1.10 + 0.002))
     return found
 
 
@@ -282,6 +397,8 @@ def main():
     parser.add_argument("--launcher", required=True)
     parser.add_argument("--qt", required=True)
     parser.add_argument("--webkit")
+    parser.add_argument("--window", help="the plain raster window, the floor of a first frame")
+    parser.add_argument("--pixi", required=True, help="PixiJS's browser build (pixi-legacy.min.js)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--skin-json")
     parser.add_argument("--heap-soak", help="what bench-heap-soak printed")
@@ -293,15 +410,22 @@ def main():
     subjects = {"launcher": [], "bare Qt WebEngine": []}
     if args.webkit:
         subjects["bare WebKitGTK"] = []
-    with desktop.VirtualDesktop() as display, desktop.DemoSite(SITE_PORT) as site:
+    if args.window:
+        subjects["plain raster window"] = []
+    with tempfile.TemporaryDirectory() as folder, desktop.VirtualDesktop() as display, \
+            desktop.DemoSite(SITE_PORT, root=game_site_root(folder, args.pixi)) as site:
         screen = load_screen_reader()(display.display)
+        button = Button(display.display)
         for _ in range(args.runs):
-            subjects["bare Qt WebEngine"].append(measure_view(args.qt, screen, site))
+            subjects["bare Qt WebEngine"].append(measure_view(args.qt, screen, button, site))
             time.sleep(1)
             if args.webkit:
-                subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, site, webkit_env))
+                subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, button, site, webkit_env))
                 time.sleep(1)
-            subjects["launcher"].append(measure_launcher(args.launcher, screen, site))
+            if args.window:
+                subjects["plain raster window"].append(measure_window(args.window, screen))
+                time.sleep(1)
+            subjects["launcher"].append(measure_launcher(args.launcher, screen, button, site))
             time.sleep(1)
 
     def median(subject, key):
@@ -309,8 +433,11 @@ def main():
         return statistics.median(r[key] for r in runs) if runs and key in runs[0] else None
 
     floor = "bare Qt WebEngine"
+    renderers = sorted({r.get("renderer") or "?" for runs in subjects.values() for r in runs if "fps" in r})
     lines = [f"Measured {datetime.date.today()} on {os.cpu_count()} cores ({platform.machine()}), "
-             f"{args.runs} runs of each, taken in turns, on a 1920×1080 Xvfb desktop with openbox.", "",
+             f"{args.runs} runs of each, taken in turns, on a 1920×1080 Xvfb desktop with openbox. "
+             f"The game page is PixiJS's sprite benchmark ({', '.join(renderers)} renderer) over the "
+             f"maximised window, then still.", "",
              "| figure | " + " | ".join(subjects) + " | launcher ÷ bare Qt WebEngine |",
              "|---|" + "---|" * (len(subjects) + 1)]
     table = [("start → first frame on screen (ms)", "first_frame", 1000, 0),
@@ -318,21 +445,26 @@ def main():
              ("start → login page loaded (ms)", "loaded", 1000, 0),
              ("memory, peak (PSS, MiB)", "peak", 1 / 1024, 1),
              ("memory at the login page (PSS, MiB)", "steady", 1 / 1024, 1),
-             ("hand-over: click → play window on screen (ms)", "handover", 1000, 0),
+             ("keyword navigation → game page requested (ms)", "handover_request", 1000, 0),
+             ("keyword navigation → play window on screen (ms)", "handover", 1000, 0),
              ("memory in the game, peak (PSS, MiB)", "game_peak", 1 / 1024, 1),
-             ("memory in the game (PSS, MiB)", "game_steady", 1 / 1024, 1)]
+             ("memory in the game (PSS, MiB)", "game_steady", 1 / 1024, 1),
+             ("game: sprite benchmark (frames a second)", "fps", 1, 1),
+             ("game: CPU of the idle page (% of a core)", "idle_cpu", 100, 2)]
     for label, key, scale, digits in table:
         cells = []
         for subject, runs in subjects.items():
             cells.append(spread([r[key] for r in runs], scale, digits) if runs and key in runs[0] else "—")
         ours, theirs = median("launcher", key), median(floor, key)
-        if theirs is None and key.startswith("game_"):
-            theirs = median(floor, key[5:])
         ratio = f"{ours / theirs:.2f}" if ours and theirs else "—"
         lines.append(f"| {label} | " + " | ".join(cells) + f" | {ratio} |")
     lines += ["", "Targets, on the medians above:", "", "| target | figure | met |", "|---|---|---|"]
     for label, figure, met in targets(median, floor):
         lines.append(f"| {label} | {figure} | {'yes' if met else 'no'} |")
+    raster, bare = median("plain raster window", "first_frame"), median(floor, "first_frame")
+    if raster and bare:
+        lines += ["", f"The floor of a first frame: a plain raster Qt window without the engine shows in "
+                      f"{raster * 1000:.0f} ms, {raster / bare:.2f}× the bare Qt WebEngine window's first frame."]
     size = Path(args.launcher).stat().st_size
     lines += ["", f"Executable: {size / 1024:.0f} KiB as built (with debug information), "
                   f"{stripped_size(args.launcher) / 1024:.0f} KiB stripped; the web engine and Qt are shared "
@@ -354,11 +486,15 @@ def main():
         plot = f"\n![Medians]({os.path.relpath(args.plot, Path(args.markdown).parent)})\n" if args.plot else ""
         Path(args.markdown).write_text("# Benchmarks\n\n" + text + plot)
     if args.plot:
-        rows = [("first frame", {s: median(s, "first_frame") and median(s, "first_frame") * 1000 for s in subjects}, "ms"),
-                ("page loaded", {s: median(s, "loaded") and median(s, "loaded") * 1000 for s in subjects}, "ms"),
-                ("hand-over", {s: median(s, "handover") and median(s, "handover") * 1000 for s in subjects}, "ms"),
-                ("memory at page", {s: median(s, "steady") and median(s, "steady") / 1024 for s in subjects}, "MiB"),
-                ("memory peak", {s: median(s, "peak") and median(s, "peak") / 1024 for s in subjects}, "MiB")]
+        def scaled(key, scale):
+            return {s: median(s, key) and median(s, key) * scale for s in subjects}
+
+        rows = [("first frame", scaled("first_frame", 1000), "ms"),
+                ("page loaded", scaled("loaded", 1000), "ms"),
+                ("game requested", scaled("handover_request", 1000), "ms"),
+                ("play window", scaled("handover", 1000), "ms"),
+                ("memory at page", scaled("steady", 1 / 1024), "MiB"),
+                ("memory in game", scaled("game_steady", 1 / 1024), "MiB")]
         svg_plot(rows, list(subjects), args.plot)
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Benchmarks: the launcher side by side with a bare Qt WebEngine window and a bare WebKitGTK window
-# on the demo site, plus the kit's Google Benchmark figures. Prints everything and writes
+# Benchmarks: the launcher side by side with a bare Qt WebEngine window, a bare WebKitGTK window
+# and a plain raster window on the demo site (its game page replaced by PixiJS's sprite
+# benchmark), plus the kit's Google Benchmark figures. Prints everything and writes
 # docs/benchmarks.md with its plot docs/images/benchmarks.svg. Also our own heap over the soak,
 # apart from the web engine (bench-heap-soak).
 #
@@ -12,6 +13,16 @@ runs=${1:-5}
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "usage: scripts/bench.sh [RUNS]" >&2; exit 2; }
 
 scripts/install-deps.sh --bench
+# PixiJS's browser build, for the benchmarks' game page: fetched once from the npm registry. The
+# legacy build, since it draws on a 2D canvas where the engine offers no WebGL (Xvfb).
+pixi_package=pixi.js-legacy-7.4.2
+pixi=build/bench-npm/$pixi_package/dist/pixi-legacy.min.js
+if [ ! -f "$pixi" ]; then
+  mkdir -p "build/bench-npm/$pixi_package"
+  (cd build/bench-npm && npm pack --silent "${pixi_package%-*}@${pixi_package##*-}" >/dev/null &&
+    tar xzf "$pixi_package.tgz" -C "$pixi_package" --strip-components=1)
+fi
+
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 
@@ -30,6 +41,7 @@ QT_QPA_PLATFORM=offscreen build/release/bench/bench-heap-soak | tee build/heap-s
 echo "== side by side on the demo site =="
 python3 bench/compare.py --launcher build/release/microclient \
   --qt build/release/bench/bench-bare-webengine --webkit build/release/bench/bench-bare-webkitgtk \
+  --window build/release/bench/bench-bare-window --pixi "$pixi" \
   --runs "$runs" --skin-json build/bench-skin.json --heap-soak build/heap-soak.txt \
   --markdown docs/benchmarks.md --plot docs/images/benchmarks.svg
 echo "Written: docs/benchmarks.md, docs/images/benchmarks.svg"

@@ -17,10 +17,14 @@ packages=(
   desktop-file-utils appstream apparmor
 )
 
-# The benchmarks also measure a bare WebKitGTK window: `install-deps.sh --bench` adds it.
+# The benchmarks also measure a bare WebKitGTK window, and take PixiJS from the npm registry for
+# their game page: `install-deps.sh --bench` adds both (npm only where no npm is installed).
 for argument in "$@"; do
   case $argument in
-    --bench) packages+=(libwebkit2gtk-4.1-dev) ;;
+    --bench)
+      packages+=(libwebkit2gtk-4.1-dev)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
     *) echo "usage: install-deps.sh [--bench]" >&2; exit 2 ;;
   esac
 done
