@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
-#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -162,23 +161,14 @@ private:
 
 } // namespace
 
-QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser* browser)
-    : QWebEnginePage(profile), m_browser(browser), m_spare(browser == nullptr) {
-    if (m_spare) {
-        RestrictSettings(settings());
-    }
-}
-
-void QtWebPage::Adopt(QtBrowser& browser) {
-    m_browser = &browser;
-    m_spare = false;
-}
+QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser& browser)
+    : QWebEnginePage(profile), m_browser(&browser) {}
 
 // The engine calls a script's navigation a link too: a link counts as the user's only just after
 // the user's own click or key in the view.
 bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (m_browser == nullptr) {
-        return m_spare && isMainFrame && url == QUrl(QStringLiteral("about:blank"));
+        return false;
     }
     const bool userGesture =
         (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
@@ -210,60 +200,45 @@ bool QtWebPage::javaScriptPrompt(const QUrl& /*securityOrigin*/, const QString& 
 
 QtBrowser::QtBrowser(QtNativeWindow& window, QtBrowserHost& host, kit::IBrowserEvents& events)
     : m_window(&window), m_host(host), m_events(events) {
-    if (!m_host.EngineStarted()) {
-        MakeViewAfterFirstFrame(kFirstFrameTries);
+    if (m_host.EngineStarted()) {
+        MakeView();
         return;
     }
-    // The engine runs: the page starts on its address at once, and its view, whose first frame
-    // is dear on a software renderer, joins once the window's own first frame is on the screen.
-    MakePage();
-    window.WhenPainted([self = QPointer<QtBrowser>(this)] {
-        if (self != nullptr) {
-            QTimer::singleShot(0, self, &QtBrowser::AttachView);
-        }
-    });
+    MakeViewAfterFirstFrame(kFirstFrameTries);
 }
 
 void QtBrowser::MakeViewAfterFirstFrame(int triesLeft) {
     if (m_window == nullptr || triesLeft <= 0 || m_host.Windows().FramePainted()) {
         // Once the frame is on the screen, not inside its paint.
-        QTimer::singleShot(0, this, [this] {
-            MakePage();
-            AttachView();
-        });
+        QTimer::singleShot(0, this, &QtBrowser::MakeView);
         return;
     }
     QTimer::singleShot(kFirstFramePoll, this,
                        [this, triesLeft] { MakeViewAfterFirstFrame(triesLeft - 1); });
 }
 
-void QtBrowser::MakePage() {
-    if (m_page != nullptr || m_window == nullptr) {
+void QtBrowser::MakeView() {
+    if (m_view != nullptr || m_window == nullptr) {
         return;
     }
-    m_page = m_host.TakeSparePage(*this);
-    m_adoptedSpare = m_page != nullptr;
-    if (m_page == nullptr) {
-        m_page = new QtWebPage(m_host.Profile(), this);
-    }
-    m_page->setParent(this);
+    m_view = new QWebEngineView(m_window);
+    m_page = new QtWebPage(m_host.Profile(), *this);
+    m_page->setParent(m_view);
+    m_view->setPage(m_page);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
     RestrictSettings(m_page->settings());
     m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     AnswerPermissions();
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &QtBrowser::OnContextMenu);
     connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this,
             [this](const QString& /*title*/) { m_events.OnTitleChanged(GetTitle()); });
     // The main frame's address changes as its new document comes into place.
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-        if (url.isEmpty()) {
-            return;
+        if (!url.isEmpty()) {
+            m_events.OnCommitted(FromQString(url.toString()));
         }
-        // The spare page's blank start is no page to go back to.
-        if (std::exchange(m_adoptedSpare, false)) {
-            m_page->history()->clear();
-        }
-        m_events.OnCommitted(FromQString(url.toString()));
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &QtBrowser::OnNewWindow);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &QtBrowser::OnLoadingChanged);
@@ -284,21 +259,6 @@ void QtBrowser::MakePage() {
                                        [this] { m_events.OnPageProcessGone(); });
                 }
             });
-    for (auto& action : std::exchange(m_pending, {})) {
-        action(*m_page);
-    }
-}
-
-void QtBrowser::AttachView() {
-    if (m_view != nullptr || m_page == nullptr || m_window == nullptr) {
-        return;
-    }
-    m_view = new QWebEngineView(m_window);
-    m_view->setPage(m_page);
-    // The view takes the page with it, also when it goes later than this browser.
-    m_page->setParent(m_view);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &QtBrowser::OnContextMenu);
     // The window's keyboard is its page's.
     m_window->setFocusProxy(m_view);
     m_view->installEventFilter(this);
@@ -310,11 +270,13 @@ void QtBrowser::AttachView() {
         m_view->setGeometry(m_pendingPos);
     }
     m_view->setVisible(m_pendingVisible);
+    for (auto& action : std::exchange(m_pending, {})) {
+        action(*m_page);
+    }
 }
 
 QtBrowser::~QtBrowser() {
     if (m_view == nullptr) {
-        delete m_page; // not shown yet
         return;
     }
     if (m_dialogLoop != nullptr) {
@@ -373,7 +335,7 @@ void QtBrowser::OnNewWindow(QWebEngineNewWindowRequest& request) {
 bool QtBrowser::RunDialog(kit::PageDialog kind, const QString& message, const QString& defaultText,
                           QString* result) {
     const bool dismissed = kind == kit::PageDialog::LeavePage; // a leave-page question leaves
-    if (m_page == nullptr || m_window == nullptr || m_dialogLoop != nullptr) {
+    if (m_view == nullptr || m_window == nullptr || m_dialogLoop != nullptr) {
         return dismissed;
     }
     const std::optional<kit::CDuiString> title = m_events.OnDialogRequested(kind);
@@ -388,9 +350,7 @@ bool QtBrowser::RunDialog(kit::PageDialog kind, const QString& message, const QS
     connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
     // The page takes no input meanwhile; the window around it, the tray and the rest do.
-    if (m_view != nullptr) {
-        m_view->setEnabled(false);
-    }
+    m_view->setEnabled(false);
     dialog->show();
     loop.exec();
     bool accepted = false;
@@ -412,7 +372,7 @@ bool QtBrowser::RunDialog(kit::PageDialog kind, const QString& message, const QS
 }
 
 void QtBrowser::WithPage(std::function<void(QtWebPage&)> action) {
-    if (m_page != nullptr) {
+    if (m_view != nullptr) {
         action(*m_page);
     } else {
         m_pending.push_back(std::move(action));
@@ -420,13 +380,7 @@ void QtBrowser::WithPage(std::function<void(QtWebPage&)> action) {
 }
 
 void QtBrowser::Navigate(const kit::CDuiString& url) {
-    const QUrl address(ToQString(url));
-    // A new page is blank already: going there first would only hold up the address after it.
-    if (!m_navigated && address == QUrl(QStringLiteral("about:blank"))) {
-        return;
-    }
-    m_navigated = true;
-    WithPage([address](QtWebPage& page) { page.load(address); });
+    WithPage([url = QUrl(ToQString(url))](QtWebPage& page) { page.load(url); });
 }
 
 void QtBrowser::LoadHtml(const kit::CDuiString& html) {
@@ -470,7 +424,7 @@ void QtBrowser::NavigateLater(const kit::CDuiString& url, std::chrono::milliseco
 }
 
 void QtBrowser::Refresh(int level) {
-    if (m_page != nullptr) {
+    if (m_view != nullptr) {
         m_page->triggerAction(level == 3 ? QWebEnginePage::ReloadAndBypassCache
                                          : QWebEnginePage::Reload);
     }
@@ -478,19 +432,19 @@ void QtBrowser::Refresh(int level) {
 
 void QtBrowser::SetScrollBars(bool shown) {
     m_scrollBars = shown;
-    if (m_page != nullptr) {
+    if (m_view != nullptr) {
         m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
     }
 }
 
 void QtBrowser::RunScript(const kit::CDuiString& script) {
-    if (m_page != nullptr) {
+    if (m_view != nullptr) {
         m_page->runJavaScript(ToQString(script));
     }
 }
 
 kit::CDuiString QtBrowser::GetTitle() const {
-    if (m_page == nullptr) {
+    if (m_view == nullptr) {
         return {};
     }
     // Qt answers the address while a document has no title of its own.
@@ -501,11 +455,10 @@ kit::CDuiString QtBrowser::GetTitle() const {
 }
 
 void QtBrowser::OnLoadFinished(bool ok) {
-    if (!ok || m_page == nullptr) {
+    if (!ok || m_view == nullptr) {
         return;
     }
     ScheduleWindowShape(QtNativeWindow::kKeyedShapeSettle);
-    m_host.KeepSparePage();
     m_events.OnLoaded(FromQString(m_page->url().toString()));
 }
 

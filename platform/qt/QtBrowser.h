@@ -26,13 +26,11 @@ class QtNativeWindow;
 
 // The page: reports every navigation and dialog before it happens, and obeys the answer. A page
 // may outlive its browser for a moment (a dialog of its own was up as the window went): then it
-// refuses everything. A spare page, made before its browser, goes nowhere but to a blank document
-// until a browser adopts it.
+// refuses everything.
 class QtWebPage final : public QWebEnginePage {
 public:
-    QtWebPage(QWebEngineProfile* profile, QtBrowser* browser);
+    QtWebPage(QWebEngineProfile* profile, QtBrowser& browser);
     QtBrowser* Browser() { return m_browser; }
-    void Adopt(QtBrowser& browser);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -43,7 +41,6 @@ protected:
 
 private:
     QPointer<QtBrowser> m_browser;
-    bool m_spare = false;
 };
 
 // The first browser of a run starts the web engine, which takes a while: its view is made once the
@@ -75,9 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The page, which works without a view, and the view that shows it.
-    void MakePage();
-    void AttachView();
+    void MakeView();
     void MakeViewAfterFirstFrame(int triesLeft);
     // Runs now when the view exists, else once it is made.
     void WithPage(std::function<void(QtWebPage&)> action);
@@ -98,8 +93,6 @@ private:
     QRect m_pendingPos;
     bool m_pendingVisible = true;
     bool m_scrollBars = true;
-    bool m_navigated = false;    // told to go anywhere yet
-    bool m_adoptedSpare = false; // its page is the host's spare, not yet at its first address
     std::vector<std::function<void(QtWebPage&)>> m_pending;
     QPointer<QWebEngineView> m_view;
     QtWebPage* m_page = nullptr;

@@ -382,17 +382,6 @@ void QtNativeWindow::paintEvent(QPaintEvent* e) {
         UpdateShape();
     }
     m_paintedOnce = true;
-    for (auto& action : std::exchange(m_whenPainted, {})) {
-        action();
-    }
-}
-
-void QtNativeWindow::WhenPainted(std::function<void()> action) {
-    if (m_paintedOnce) {
-        action();
-    } else {
-        m_whenPainted.push_back(std::move(action));
-    }
 }
 
 void QtNativeWindow::mousePressEvent(QMouseEvent* e) {

@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <functional>
 #include <vector>
 
 class QTimer;
@@ -39,8 +38,6 @@ public:
     kit::IWindowReceiver* Detach();
     kit::LRESULT Send(kit::UINT uMsg, kit::WPARAM wParam = 0, kit::LPARAM lParam = 0);
     bool PaintedOnce() const { return m_paintedOnce; }
-    // Runs action once the window has painted its first frame: now when it has.
-    void WhenPainted(std::function<void()> action);
 
     // Shows as asked (a ShowWindow command). A window of no size shows once it gets one.
     void Show(int nCmdShow);
@@ -103,7 +100,6 @@ private:
 
     QImage m_frame;
     bool m_paintedOnce = false;
-    std::vector<std::function<void()>> m_whenPainted;
     QPoint m_dragOffset;
     bool m_manualMove = false;
     bool m_skipTaskbar = false;

@@ -18,7 +18,6 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtNotificationArea.h"
 #include "platform/qt/QtPictureDecoder.h"
-#include "platform/qt/QtSharedGraphicsContext.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtTranslations.h"
 #include "platform/qt/QtWindowSystem.h"
@@ -261,10 +260,8 @@ std::unique_ptr<PlatformSession> StartPlatform(std::string_view clientName) {
         return nullptr;
     }
     qInstallMessageHandler(KeepQtQuiet);
-    // The web engine shares its graphics contexts with the windows; this must precede the app,
-    // and the context itself waits for the engine.
+    // The web engine shares its graphics contexts with the windows; this must precede the app.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    qtplatform::ReserveSharedGraphicsContext();
     // Only the engine's fatal errors reach standard error: the launcher prints no notes of its own.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--log-level")) {
