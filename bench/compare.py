@@ -104,30 +104,38 @@ def near(a, b, tolerance=6):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
-def group_pss_kib(group):
-    """PSS of every process in the program's process group, summed."""
+def group_total(group, read):
+    """read(pid) summed over every process in the program's process group; a process that went
+    or cannot be read counts nothing."""
     total = 0
     for pid in desktop.process_group(group):
         try:
-            for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
-                if line.startswith("Pss:"):
-                    total += int(line.split()[1])
-        except (OSError, ValueError):
+            total += read(pid)
+        except (OSError, ValueError, IndexError):
             continue
     return total
 
 
+def pss_kib(pid):
+    return sum(int(line.split()[1]) for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines()
+               if line.startswith("Pss:"))
+
+
+def cpu_ticks(pid):
+    """User and system time of one process so far, in clock ticks."""
+    stat = Path(f"/proc/{pid}/stat").read_text()
+    fields = stat[stat.rindex(")") + 2:].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def group_pss_kib(group):
+    """PSS of every process in the program's process group, summed."""
+    return group_total(group, pss_kib)
+
+
 def group_cpu_seconds(group):
     """CPU time (user and system) used so far by every process in the process group, summed."""
-    total = 0
-    for pid in desktop.process_group(group):
-        try:
-            stat = Path(f"/proc/{pid}/stat").read_text()
-            fields = stat[stat.rindex(")") + 2:].split()
-            total += int(fields[11]) + int(fields[12])
-        except (OSError, ValueError, IndexError):
-            continue
-    return total / CLOCK_TICKS
+    return group_total(group, cpu_ticks) / CLOCK_TICKS
 
 
 class MemorySampler(threading.Thread):
@@ -433,10 +441,12 @@ def main():
         return statistics.median(r[key] for r in runs) if runs and key in runs[0] else None
 
     floor = "bare Qt WebEngine"
-    renderers = sorted({r.get("renderer") or "?" for runs in subjects.values() for r in runs if "fps" in r})
+    # Each engine's renderer for the sprite benchmark: they need not be the same.
+    renderers = [f"{subject}: {runs[0].get('renderer') or '?'}" for subject, runs in subjects.items()
+                 if runs and "fps" in runs[0]]
     lines = [f"Measured {datetime.date.today()} on {os.cpu_count()} cores ({platform.machine()}), "
              f"{args.runs} runs of each, taken in turns, on a 1920×1080 Xvfb desktop with openbox. "
-             f"The game page is PixiJS's sprite benchmark ({', '.join(renderers)} renderer) over the "
+             f"The game page is PixiJS's sprite benchmark ({', '.join(renderers)}) over the "
              f"maximised window, then still.", "",
              "| figure | " + " | ".join(subjects) + " | launcher ÷ bare Qt WebEngine |",
              "|---|" + "---|" * (len(subjects) + 1)]

@@ -15,12 +15,14 @@ runs=${1:-5}
 scripts/install-deps.sh --bench
 # PixiJS's browser build, for the benchmarks' game page: fetched once from the npm registry. The
 # legacy build, since it draws on a 2D canvas where the engine offers no WebGL (Xvfb).
-pixi_package=pixi.js-legacy-7.4.2
-pixi=build/bench-npm/$pixi_package/dist/pixi-legacy.min.js
+pixi_name=pixi.js-legacy
+pixi_version=7.4.2
+pixi_folder=build/bench-npm/$pixi_name-$pixi_version
+pixi=$pixi_folder/dist/pixi-legacy.min.js
 if [ ! -f "$pixi" ]; then
-  mkdir -p "build/bench-npm/$pixi_package"
-  (cd build/bench-npm && npm pack --silent "${pixi_package%-*}@${pixi_package##*-}" >/dev/null &&
-    tar xzf "$pixi_package.tgz" -C "$pixi_package" --strip-components=1)
+  mkdir -p "$pixi_folder"
+  (cd build/bench-npm && npm pack --silent "$pixi_name@$pixi_version" >/dev/null &&
+    tar xzf "$pixi_name-$pixi_version.tgz" -C "$pixi_name-$pixi_version" --strip-components=1)
 fi
 
 cmake --preset release >/dev/null
