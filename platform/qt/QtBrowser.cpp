@@ -9,16 +9,20 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QOpenGLWidget>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
+#include <atomic>
 #include <utility>
 
 namespace qtplatform {
@@ -35,6 +39,9 @@ constexpr int kShapeFramesPerPage = 8;
 // How long the first browser waits for a window's first frame before it starts the engine anyway.
 constexpr std::chrono::milliseconds kFirstFramePoll{10};
 constexpr int kFirstFrameTries = 100;
+
+// How long a window made once the engine runs waits for its page's first request before it shows.
+constexpr std::chrono::milliseconds kFirstRequestHead{100};
 
 // How long after the user's click or key a link the page follows counts as the user's.
 constexpr std::chrono::milliseconds kUserActivation{1000};
@@ -159,16 +166,51 @@ private:
     bool m_done = false;
 };
 
+// Tells, once, that a page's document has been asked for; it changes no request. The engine may ask
+// from its own thread: what it tells runs on the watch's.
+class FirstRequestWatch final : public QWebEngineUrlRequestInterceptor {
+public:
+    FirstRequestWatch(QObject* parent, std::function<void()> seen)
+        : QWebEngineUrlRequestInterceptor(parent), m_seen(std::move(seen)) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+            m_told.exchange(true)) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_seen();
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    std::function<void()> m_seen;
+    std::atomic<bool> m_told{false};
+};
+
 } // namespace
 
-QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser& browser)
-    : QWebEnginePage(profile), m_browser(&browser) {}
+QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser* browser)
+    : QWebEnginePage(profile), m_browser(browser), m_spare(browser == nullptr) {
+    if (m_spare) {
+        RestrictSettings(settings());
+    }
+}
+
+void QtWebPage::Adopt(QtBrowser& browser) {
+    m_browser = &browser;
+    m_spare = false;
+}
 
 // The engine calls a script's navigation a link too: a link counts as the user's only just after
 // the user's own click or key in the view.
 bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     if (m_browser == nullptr) {
-        return false;
+        return m_spare && isMainFrame && url == QUrl(QStringLiteral("about:blank"));
     }
     const bool userGesture =
         (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
@@ -200,45 +242,67 @@ bool QtWebPage::javaScriptPrompt(const QUrl& /*securityOrigin*/, const QString& 
 
 QtBrowser::QtBrowser(QtNativeWindow& window, QtBrowserHost& host, kit::IBrowserEvents& events)
     : m_window(&window), m_host(host), m_events(events) {
-    if (m_host.EngineStarted()) {
-        MakeView();
+    if (!m_host.EngineStarted()) {
+        MakeViewAfterFirstFrame(kFirstFrameTries);
         return;
     }
-    MakeViewAfterFirstFrame(kFirstFrameTries);
+    // The engine runs: the page starts on its address at once, and its view, whose first frame
+    // is dear on a software renderer, joins once the window's own first frame is on the screen.
+    // Meanwhile a hidden GL child keeps the window's native surface one that the view can join,
+    // or Qt would replace the native window under it as it joins.
+    MakePage();
+    m_surfaceKeeper = new QOpenGLWidget(m_window);
+    m_surfaceKeeper->hide();
+    window.WhenPainted([self = QPointer<QtBrowser>(this)] {
+        if (self != nullptr) {
+            QTimer::singleShot(0, self, [self] {
+                self->AttachView();
+                delete self->m_surfaceKeeper;
+            });
+        }
+    });
 }
 
 void QtBrowser::MakeViewAfterFirstFrame(int triesLeft) {
     if (m_window == nullptr || triesLeft <= 0 || m_host.Windows().FramePainted()) {
         // Once the frame is on the screen, not inside its paint.
-        QTimer::singleShot(0, this, &QtBrowser::MakeView);
+        QTimer::singleShot(0, this, [this] {
+            MakePage();
+            AttachView();
+        });
         return;
     }
     QTimer::singleShot(kFirstFramePoll, this,
                        [this, triesLeft] { MakeViewAfterFirstFrame(triesLeft - 1); });
 }
 
-void QtBrowser::MakeView() {
-    if (m_view != nullptr || m_window == nullptr) {
+void QtBrowser::MakePage() {
+    if (m_page != nullptr || m_window == nullptr) {
         return;
     }
-    m_view = new QWebEngineView(m_window);
-    m_page = new QtWebPage(m_host.Profile(), *this);
-    m_page->setParent(m_view);
-    m_view->setPage(m_page);
+    m_page = m_host.TakeSparePage(*this);
+    m_adoptedSpare = m_page != nullptr;
+    if (m_page == nullptr) {
+        m_page = new QtWebPage(m_host.Profile(), this);
+    }
+    m_page->setParent(this);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
     RestrictSettings(m_page->settings());
     m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     AnswerPermissions();
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &QtBrowser::OnContextMenu);
     connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this,
             [this](const QString& /*title*/) { m_events.OnTitleChanged(GetTitle()); });
     // The main frame's address changes as its new document comes into place.
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
-        if (!url.isEmpty()) {
-            m_events.OnCommitted(FromQString(url.toString()));
+        if (url.isEmpty()) {
+            return;
         }
+        // The spare page's blank start is no page to go back to.
+        if (std::exchange(m_adoptedSpare, false)) {
+            m_page->history()->clear();
+        }
+        m_events.OnCommitted(FromQString(url.toString()));
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &QtBrowser::OnNewWindow);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &QtBrowser::OnLoadingChanged);
@@ -259,6 +323,21 @@ void QtBrowser::MakeView() {
                                        [this] { m_events.OnPageProcessGone(); });
                 }
             });
+    for (auto& action : std::exchange(m_pending, {})) {
+        action(*m_page);
+    }
+}
+
+void QtBrowser::AttachView() {
+    if (m_view != nullptr || m_page == nullptr || m_window == nullptr) {
+        return;
+    }
+    m_view = new QWebEngineView(m_window);
+    m_view->setPage(m_page);
+    // The view takes the page with it, also when it goes later than this browser.
+    m_page->setParent(m_view);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &QtBrowser::OnContextMenu);
     // The window's keyboard is its page's.
     m_window->setFocusProxy(m_view);
     m_view->installEventFilter(this);
@@ -270,13 +349,11 @@ void QtBrowser::MakeView() {
         m_view->setGeometry(m_pendingPos);
     }
     m_view->setVisible(m_pendingVisible);
-    for (auto& action : std::exchange(m_pending, {})) {
-        action(*m_page);
-    }
 }
 
 QtBrowser::~QtBrowser() {
     if (m_view == nullptr) {
+        delete m_page; // not shown yet
         return;
     }
     if (m_dialogLoop != nullptr) {
@@ -335,7 +412,7 @@ void QtBrowser::OnNewWindow(QWebEngineNewWindowRequest& request) {
 bool QtBrowser::RunDialog(kit::PageDialog kind, const QString& message, const QString& defaultText,
                           QString* result) {
     const bool dismissed = kind == kit::PageDialog::LeavePage; // a leave-page question leaves
-    if (m_view == nullptr || m_window == nullptr || m_dialogLoop != nullptr) {
+    if (m_page == nullptr || m_window == nullptr || m_dialogLoop != nullptr) {
         return dismissed;
     }
     const std::optional<kit::CDuiString> title = m_events.OnDialogRequested(kind);
@@ -350,7 +427,9 @@ bool QtBrowser::RunDialog(kit::PageDialog kind, const QString& message, const QS
     connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
     // The page takes no input meanwhile; the window around it, the tray and the rest do.
-    m_view->setEnabled(false);
+    if (m_view != nullptr) {
+        m_view->setEnabled(false);
+    }
     dialog->show();
     loop.exec();
     bool accepted = false;
@@ -372,7 +451,7 @@ bool QtBrowser::RunDialog(kit::PageDialog kind, const QString& message, const QS
 }
 
 void QtBrowser::WithPage(std::function<void(QtWebPage&)> action) {
-    if (m_view != nullptr) {
+    if (m_page != nullptr) {
         action(*m_page);
     } else {
         m_pending.push_back(std::move(action));
@@ -380,7 +459,34 @@ void QtBrowser::WithPage(std::function<void(QtWebPage&)> action) {
 }
 
 void QtBrowser::Navigate(const kit::CDuiString& url) {
-    WithPage([url = QUrl(ToQString(url))](QtWebPage& page) { page.load(url); });
+    const QUrl address(ToQString(url));
+    // A new page is blank already: going there first would only hold up the address after it.
+    if (!m_navigated && address == QUrl(QStringLiteral("about:blank"))) {
+        return;
+    }
+    if (!std::exchange(m_navigated, true)) {
+        HoldFrameForFirstRequest();
+    }
+    WithPage([address](QtWebPage& page) { page.load(address); });
+}
+
+// A window made once the engine runs has its page at once: its first frame waits until the
+// page's document has been asked for, so that the request goes out before the frame takes the
+// thread, though not for long.
+void QtBrowser::HoldFrameForFirstRequest() {
+    if (m_window == nullptr || m_page == nullptr) {
+        return;
+    }
+    m_window->HoldFirstFrame(kFirstRequestHead);
+    QtWebPage* page = m_page;
+    // The watch is the page's: it can tell only while the page is there.
+    page->setUrlRequestInterceptor(
+        new FirstRequestWatch(page, [page, window = QPointer<QtNativeWindow>(m_window)] {
+            page->setUrlRequestInterceptor(nullptr);
+            if (window != nullptr) {
+                window->ReleaseFirstFrame();
+            }
+        }));
 }
 
 void QtBrowser::LoadHtml(const kit::CDuiString& html) {
@@ -424,7 +530,7 @@ void QtBrowser::NavigateLater(const kit::CDuiString& url, std::chrono::milliseco
 }
 
 void QtBrowser::Refresh(int level) {
-    if (m_view != nullptr) {
+    if (m_page != nullptr) {
         m_page->triggerAction(level == 3 ? QWebEnginePage::ReloadAndBypassCache
                                          : QWebEnginePage::Reload);
     }
@@ -432,19 +538,19 @@ void QtBrowser::Refresh(int level) {
 
 void QtBrowser::SetScrollBars(bool shown) {
     m_scrollBars = shown;
-    if (m_view != nullptr) {
+    if (m_page != nullptr) {
         m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
     }
 }
 
 void QtBrowser::RunScript(const kit::CDuiString& script) {
-    if (m_view != nullptr) {
+    if (m_page != nullptr) {
         m_page->runJavaScript(ToQString(script));
     }
 }
 
 kit::CDuiString QtBrowser::GetTitle() const {
-    if (m_view == nullptr) {
+    if (m_page == nullptr) {
         return {};
     }
     // Qt answers the address while a document has no title of its own.
@@ -455,10 +561,11 @@ kit::CDuiString QtBrowser::GetTitle() const {
 }
 
 void QtBrowser::OnLoadFinished(bool ok) {
-    if (!ok || m_view == nullptr) {
+    if (!ok || m_page == nullptr) {
         return;
     }
     ScheduleWindowShape(QtNativeWindow::kKeyedShapeSettle);
+    m_host.KeepSparePage();
     m_events.OnLoaded(FromQString(m_page->url().toString()));
 }
 

@@ -26,11 +26,13 @@ class QtNativeWindow;
 
 // The page: reports every navigation and dialog before it happens, and obeys the answer. A page
 // may outlive its browser for a moment (a dialog of its own was up as the window went): then it
-// refuses everything.
+// refuses everything. A spare page, made before its browser, goes nowhere but to a blank document
+// until a browser adopts it.
 class QtWebPage final : public QWebEnginePage {
 public:
-    QtWebPage(QWebEngineProfile* profile, QtBrowser& browser);
+    QtWebPage(QWebEngineProfile* profile, QtBrowser* browser);
     QtBrowser* Browser() { return m_browser; }
+    void Adopt(QtBrowser& browser);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -41,10 +43,13 @@ protected:
 
 private:
     QPointer<QtBrowser> m_browser;
+    bool m_spare = false;
 };
 
 // The first browser of a run starts the web engine, which takes a while: its view is made once the
 // shown windows have painted their first frame, so the skinned windows never wait for the engine.
+// A later browser's page starts at once; its window's first frame waits (briefly) for the page's
+// first request, and the view joins after that frame.
 class QtBrowser final : public QObject, public kit::IBrowser {
 public:
     QtBrowser(QtNativeWindow& window, QtBrowserHost& host, kit::IBrowserEvents& events);
@@ -72,8 +77,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void MakeView();
+    // The page, which works without a view, and the view that shows it.
+    void MakePage();
+    void AttachView();
     void MakeViewAfterFirstFrame(int triesLeft);
+    void HoldFrameForFirstRequest();
     // Runs now when the view exists, else once it is made.
     void WithPage(std::function<void(QtWebPage&)> action);
     void OnLoadFinished(bool ok);
@@ -93,8 +101,11 @@ private:
     QRect m_pendingPos;
     bool m_pendingVisible = true;
     bool m_scrollBars = true;
+    bool m_navigated = false;    // told to go anywhere yet
+    bool m_adoptedSpare = false; // its page is the host's spare, not yet at its first address
     std::vector<std::function<void(QtWebPage&)>> m_pending;
     QPointer<QWebEngineView> m_view;
+    QPointer<QWidget> m_surfaceKeeper; // until the view joins
     QtWebPage* m_page = nullptr;
 
     // How many more of the engine's frames retake a colour-keyed window's shape at once: the

@@ -6,11 +6,19 @@
 #include "platform/qt/QtWindowSystem.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <QUrl>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
+#include <chrono>
+
 namespace qtplatform {
 namespace {
+
+// How long after a page has loaded the spare page starts, so that it takes nothing from what that
+// page still fetches and draws.
+constexpr std::chrono::milliseconds kSparePageDelay{1000};
 
 // The system browser's class, or any name that means "a web browser".
 bool IsWebBrowserClass(const kit::CDuiString& clsid) {
@@ -72,6 +80,25 @@ QWebEngineProfile* QtBrowserHost::Profile() {
                          });
     }
     return m_profile.get();
+}
+
+void QtBrowserHost::KeepSparePage() {
+    if (m_spareAsked || !EngineStarted()) {
+        return;
+    }
+    m_spareAsked = true;
+    QTimer::singleShot(kSparePageDelay, m_profile.get(), [this] {
+        m_sparePage = std::make_unique<QtWebPage>(m_profile.get(), nullptr);
+        m_sparePage->load(QUrl(QStringLiteral("about:blank")));
+    });
+}
+
+QtWebPage* QtBrowserHost::TakeSparePage(QtBrowser& browser) {
+    if (m_sparePage == nullptr) {
+        return nullptr;
+    }
+    m_sparePage->Adopt(browser);
+    return m_sparePage.release();
 }
 
 std::unique_ptr<kit::IBrowser> QtBrowserHost::CreateBrowser(kit::HWND window,

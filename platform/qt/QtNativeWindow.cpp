@@ -118,6 +118,23 @@ void QtNativeWindow::Show(int nCmdShow) {
     ScheduleKeyedShape();
 }
 
+void QtNativeWindow::HoldFirstFrame(std::chrono::milliseconds longest) {
+    if (m_holdingFrame || m_paintedOnce) {
+        return;
+    }
+    // With updates off the window is neither painted nor flushed when it maps: the screen keeps
+    // what was there instead of a blank frame.
+    m_holdingFrame = true;
+    setUpdatesEnabled(false);
+    QTimer::singleShot(longest, this, &QtNativeWindow::ReleaseFirstFrame);
+}
+
+void QtNativeWindow::ReleaseFirstFrame() {
+    if (std::exchange(m_holdingFrame, false)) {
+        setUpdatesEnabled(true);
+    }
+}
+
 void QtNativeWindow::ShowMaximized() {
     if (isVisible()) {
         showMaximized();
@@ -348,8 +365,19 @@ bool QtNativeWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void QtNativeWindow::paintEvent(QPaintEvent* e) {
-    // The frame is painted in device pixels (the kit still draws in its own units), so that on a
-    // scaled screen pictures are scaled smoothly once and text is drawn sharp.
+    const QRect dirty = e->rect().intersected(rect());
+    if (!m_layered) {
+        // An opaque window is drawn straight into its backing store: no picture of its own to
+        // fill and copy, which at a maximised size costs more than the drawing.
+        m_frame = QImage();
+        PaintFrame(*this, dirty);
+        m_paintedOnce = true;
+        RunWhenPainted();
+        return;
+    }
+    // A layered window's frame is painted in device pixels (the kit still draws in its own
+    // units), so that on a scaled screen pictures are scaled smoothly once and text is drawn
+    // sharp; its alpha gives the window's shape.
     const qreal ratio = devicePixelRatioF();
     const kit::SIZE device = kit::DeviceSize({width(), height()}, ratio);
     const QSize deviceSize(device.cx, device.cy);
@@ -358,30 +386,50 @@ void QtNativeWindow::paintEvent(QPaintEvent* e) {
         m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::transparent);
     }
-    const QRect dirty = e->rect().intersected(rect());
+    PaintFrame(m_frame, dirty);
+    QPainter out(this);
+    out.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRectF source(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio);
+    out.drawImage(QRectF(dirty), m_frame, source);
+    out.end();
+    // The shape follows the picture; only a full repaint can change it.
+    if (dirty == rect()) {
+        UpdateShape();
+    }
+    m_paintedOnce = true;
+    RunWhenPainted();
+}
+
+// Clears the dirty part, then lets the kit draw there.
+void QtNativeWindow::PaintFrame(QPaintDevice& target, const QRect& dirty) {
     {
-        QPainter clear(&m_frame);
+        QPainter clear(&target);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
         // A colour-keyed window is see-through wherever nothing is drawn over it.
         clear.fillRect(dirty, m_hasColorKey && !m_layered ? QColor(QRgb(m_colorKey))
                                                           : QColor(Qt::transparent));
     }
     if (m_receiver != nullptr) {
-        QtPainter painter(m_frame);
+        QtPainter painter(target);
         const kit::RECT rc{dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1};
         painter.PushClip(rc);
         m_receiver->OnNativePaint(painter, rc);
         painter.PopClip();
     }
-    QPainter out(this);
-    out.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRectF source(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio);
-    out.drawImage(QRectF(dirty), m_frame, source);
-    // The shape follows the picture; only a full repaint can change it.
-    if (m_layered && dirty == rect()) {
-        UpdateShape();
+}
+
+void QtNativeWindow::RunWhenPainted() {
+    for (auto& action : std::exchange(m_whenPainted, {})) {
+        action();
     }
-    m_paintedOnce = true;
+}
+
+void QtNativeWindow::WhenPainted(std::function<void()> action) {
+    if (m_paintedOnce) {
+        action();
+    } else {
+        m_whenPainted.push_back(std::move(action));
+    }
 }
 
 void QtNativeWindow::mousePressEvent(QMouseEvent* e) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 class QTimer;
@@ -38,9 +39,15 @@ public:
     kit::IWindowReceiver* Detach();
     kit::LRESULT Send(kit::UINT uMsg, kit::WPARAM wParam = 0, kit::LPARAM lParam = 0);
     bool PaintedOnce() const { return m_paintedOnce; }
+    // Runs action once the window has painted its first frame: now when it has.
+    void WhenPainted(std::function<void()> action);
 
     // Shows as asked (a ShowWindow command). A window of no size shows once it gets one.
     void Show(int nCmdShow);
+    // Keeps a window that has never painted from painting for at most longest, or until
+    // released: its first frame would hold the thread that its page's first request also needs.
+    void HoldFirstFrame(std::chrono::milliseconds longest);
+    void ReleaseFirstFrame();
     // Moves and sizes it; shows it when asked, or when a show waited for a size.
     void Place(const QRect& geometry, bool keepSize, bool show);
 
@@ -63,6 +70,8 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void PaintFrame(QPaintDevice& target, const QRect& dirty);
+    void RunWhenPainted();
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -98,14 +107,16 @@ private:
     QTimer* m_keyedShapeTimer = nullptr; // owned as a child
     QTimer* m_keyedShapeSoon = nullptr;  // owned as a child
 
-    QImage m_frame;
+    QImage m_frame; // a layered window's picture, whose alpha is its shape
     bool m_paintedOnce = false;
+    std::vector<std::function<void()>> m_whenPainted;
     QPoint m_dragOffset;
     bool m_manualMove = false;
     bool m_skipTaskbar = false;
     bool m_exposed = false;    // mapped on the screen, as the window system last said
     bool m_wantsShown = false; // asked to show while it had no size
-    QRect m_restoredGeometry;  // where a window first shown maximised goes when restored
+    bool m_holdingFrame = false;
+    QRect m_restoredGeometry; // where a window first shown maximised goes when restored
 };
 
 // Queues a window message for the window, delivered from the event loop.

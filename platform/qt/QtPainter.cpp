@@ -37,7 +37,7 @@ QImage WrapImage(const kit::TImageInfo& image) {
                   image.nX * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
-QtPainter::QtPainter(QImage& target) : m_painter(&target) {
+QtPainter::QtPainter(QPaintDevice& target) : m_painter(&target) {
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
     m_painter.setRenderHint(QPainter::TextAntialiasing);
 }

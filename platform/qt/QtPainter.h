@@ -1,4 +1,4 @@
-// Draws for the kit into a premultiplied 32-bit image.
+// Draws for the kit into a premultiplied 32-bit image or straight onto a widget.
 #pragma once
 
 #include "kit/platform/Painter.h"
@@ -12,8 +12,9 @@ namespace qtplatform {
 
 class QtPainter final : public kit::IPainter {
 public:
-    // The target must be QImage::Format_ARGB32_Premultiplied and outlive the painter.
-    explicit QtPainter(QImage& target);
+    // An image target must be QImage::Format_ARGB32_Premultiplied; the target outlives the
+    // painter.
+    explicit QtPainter(QPaintDevice& target);
 
     void PushClip(const kit::RECT& clip) override;
     void PopClip() override;

@@ -4,8 +4,11 @@ Environment: MICROCLIENT (the launcher), MICROCLIENT_NOLINKS (the same launcher 
 trailer that holds no "|").
 """
 import os
+import shutil
 import subprocess
+import tempfile
 import time
+from pathlib import Path
 
 import desktop
 from desktop import click, find_window, find_windows, key, launch, log_in, wait_for, window_geometry
@@ -127,6 +130,33 @@ class GamePath(desktop.DesktopTestCase):
         time.sleep(3)
         self.assertTrue(app.running())
         self.assertEqual(self.site.requests()[before:], [], "the login frame opens nothing")
+
+
+class GameHistory(desktop.DesktopTestCase):
+    """The game page as the first page of its window, whatever the window kept ready for it."""
+
+    @classmethod
+    def setUpClass(cls):
+        root = tempfile.mkdtemp(prefix="microclient-history-")
+        cls.addClassCleanup(shutil.rmtree, root, True)
+        cls.SITE_ROOT = os.path.join(root, "site")
+        shutil.copytree(desktop.DEMO_SITE_ROOT, cls.SITE_ROOT)
+        shutil.copyfile(Path(__file__).parent / "history" / "play.html",
+                        os.path.join(cls.SITE_ROOT, "game", "play.html"))
+        super().setUpClass()
+
+    start = GamePath.start
+    wait_for_new_request = GamePath.wait_for_new_request
+    log_in = GamePath.log_in
+
+    def test_the_game_page_has_no_page_before_it(self):
+        self.start()
+        # Long enough for anything made ahead after the login page to be there.
+        time.sleep(2)
+        self.log_in()
+        self.wait_for_new_request("/game/still-here")
+        games = [path for _, path in self.site.requests()[self.requests_before:] if path.startswith("/game/play")]
+        self.assertEqual(len(games), 1, "stepping back left the game page")
 
 
 if __name__ == "__main__":
