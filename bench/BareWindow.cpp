@@ -2,15 +2,30 @@
 // painted one colour, with no web engine linked in. How soon the launcher's skinned login window
 // can be on screen is bounded by it.
 //
+// With --later the window is instead shown maximised a moment after the program has started, as
+// the play window is at the hand-over, and the program prints "showing MS" (CLOCK_MONOTONIC, in
+// milliseconds) as it shows it. --composited adds a hidden OpenGL child, which makes Qt draw the
+// window through OpenGL, as it does every window that holds a web view; a small window drawn the
+// same way is on screen from the start, as the login page is when the play window comes.
+//
 // usage: bench-bare-window X Y WIDTH HEIGHT
+//        bench-bare-window --later [--composited]
 #include <QApplication>
+#include <QOpenGLWidget>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
+
+constexpr int kShowDelayMs = 1500;
+constexpr int kFirstSide = 64;
 
 class FilledWindow : public QWidget {
 protected:
@@ -20,12 +35,24 @@ protected:
     }
 };
 
+long long MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: bench-bare-window X Y WIDTH HEIGHT\n");
+    const bool later = argc >= 2 && std::strcmp(argv[1], "--later") == 0;
+    const bool composited = later && argc == 3 && std::strcmp(argv[2], "--composited") == 0;
+    if (!(argc == 5 && !later) && !(later && (argc == 2 || composited))) {
+        std::fprintf(stderr, "usage: bench-bare-window X Y WIDTH HEIGHT\n"
+                             "       bench-bare-window --later [--composited]\n");
         return 2;
+    }
+    if (later) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // as the launcher
     }
     int qtArgc = 1;
     char name[] = "bench-bare-window";
@@ -34,8 +61,27 @@ int main(int argc, char** argv) {
     FilledWindow window;
     window.setWindowFlags(Qt::FramelessWindowHint);
     window.setWindowTitle(QStringLiteral("bench-bare-window"));
-    window.setGeometry(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]),
-                       std::atoi(argv[4]));
-    window.show();
+    if (!later) {
+        window.setGeometry(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]),
+                           std::atoi(argv[4]));
+        window.show();
+        return QApplication::exec();
+    }
+    const QRect area = window.screen()->availableGeometry();
+    FilledWindow first;
+    if (composited) {
+        (new QOpenGLWidget(&window))->hide();
+        (new QOpenGLWidget(&first))->hide();
+        first.setWindowFlags(Qt::FramelessWindowHint);
+        first.setGeometry(area.right() - kFirstSide, area.bottom() - kFirstSide, kFirstSide,
+                          kFirstSide);
+        first.show();
+    }
+    window.setGeometry(area);
+    QTimer::singleShot(kShowDelayMs, &window, [&window] {
+        std::printf("showing %lld\n", MonotonicMs());
+        std::fflush(stdout);
+        window.show();
+    });
     return QApplication::exec();
 }

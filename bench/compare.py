@@ -255,6 +255,22 @@ def measure_window(exe, screen):
         app.stop()
 
 
+def measure_maximised_window(exe, screen, composited):
+    """The plain window shown maximised in a program already running, as the play window is:
+    from its show to its first pixels at the screen's corner, drawn as raster or through OpenGL."""
+    app = launch(exe, "--later", *(["--composited"] if composited else []))
+    try:
+        corner = screen.pixel(8, 8)
+        showing = wait_for(lambda: next((int(line.split()[1]) for line in app.stdout().splitlines()
+                                         if line.startswith("showing ")), None),
+                           TIMEOUT, interval=0.001, what="the window to be shown")
+        wait_for(lambda: screen.pixel(8, 8) != corner, TIMEOUT, interval=0.001,
+                 what="the maximised window's first frame")
+        return time.monotonic() - showing / 1000
+    finally:
+        app.stop()
+
+
 def game_site_root(folder, pixi):
     """The demo site with the benchmarks' game page (and PixiJS beside it) in place of the game."""
     root = Path(folder) / "site"
@@ -431,7 +447,12 @@ def main():
                 subjects["bare WebKitGTK"].append(measure_view(args.webkit, screen, button, site, webkit_env))
                 time.sleep(1)
             if args.window:
-                subjects["plain raster window"].append(measure_window(args.window, screen))
+                window = measure_window(args.window, screen)
+                time.sleep(1)
+                window["maximised_raster"] = measure_maximised_window(args.window, screen, False)
+                time.sleep(1)
+                window["maximised_composited"] = measure_maximised_window(args.window, screen, True)
+                subjects["plain raster window"].append(window)
                 time.sleep(1)
             subjects["launcher"].append(measure_launcher(args.launcher, screen, button, site))
             time.sleep(1)
@@ -475,6 +496,13 @@ def main():
     if raster and bare:
         lines += ["", f"The floor of a first frame: a plain raster Qt window without the engine shows in "
                       f"{raster * 1000:.0f} ms, {raster / bare:.2f}× the bare Qt WebEngine window's first frame."]
+    raster_max = median("plain raster window", "maximised_raster")
+    composited_max = median("plain raster window", "maximised_composited")
+    if raster_max and composited_max:
+        lines += ["", f"The floor of the play window's first frame: in a program already running, a plain "
+                      f"window shown maximised is on screen {raster_max * 1000:.0f} ms after its show when drawn "
+                      f"as raster, and {composited_max * 1000:.0f} ms after when drawn through OpenGL, as Qt "
+                      f"draws every window that holds a web view."]
     size = Path(args.launcher).stat().st_size
     lines += ["", f"Executable: {size / 1024:.0f} KiB as built (with debug information), "
                   f"{stripped_size(args.launcher) / 1024:.0f} KiB stripped; the web engine and Qt are shared "
