@@ -2,13 +2,17 @@
 // painted one colour, with no web engine linked in. How soon the launcher's skinned login window
 // can be on screen is bounded by it.
 //
+// With --shared-context the program first asks Qt for the OpenGL context that the web engine
+// shares with every window, which Qt then makes as the application starts, as it does for the
+// launcher: the floor of a first frame in a program that holds a web engine.
+//
 // With --later the window is instead shown maximised a moment after the program has started, as
 // the play window is at the hand-over, and the program prints "showing MS" (CLOCK_MONOTONIC, in
 // milliseconds) as it shows it. --composited adds a hidden OpenGL child, which makes Qt draw the
 // window through OpenGL, as it does every window that holds a web view; a small window drawn the
 // same way is on screen from the start, as the login page is when the play window comes.
 //
-// usage: bench-bare-window X Y WIDTH HEIGHT
+// usage: bench-bare-window [--shared-context] X Y WIDTH HEIGHT
 //        bench-bare-window --later [--composited]
 #include <QApplication>
 #include <QOpenGLWidget>
@@ -46,14 +50,16 @@ long long MonotonicMs() {
 int main(int argc, char** argv) {
     const bool later = argc >= 2 && std::strcmp(argv[1], "--later") == 0;
     const bool composited = later && argc == 3 && std::strcmp(argv[2], "--composited") == 0;
-    if (!(argc == 5 && !later) && !(later && (argc == 2 || composited))) {
-        std::fprintf(stderr, "usage: bench-bare-window X Y WIDTH HEIGHT\n"
+    const bool shared = argc == 6 && std::strcmp(argv[1], "--shared-context") == 0;
+    if (!(argc == 5 && !later) && !shared && !(later && (argc == 2 || composited))) {
+        std::fprintf(stderr, "usage: bench-bare-window [--shared-context] X Y WIDTH HEIGHT\n"
                              "       bench-bare-window --later [--composited]\n");
         return 2;
     }
-    if (later) {
+    if (later || shared) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // as the launcher
     }
+    char** place = shared ? argv + 2 : argv + 1;
     int qtArgc = 1;
     char name[] = "bench-bare-window";
     char* qtArgv[] = {name, nullptr};
@@ -62,8 +68,8 @@ int main(int argc, char** argv) {
     window.setWindowFlags(Qt::FramelessWindowHint);
     window.setWindowTitle(QStringLiteral("bench-bare-window"));
     if (!later) {
-        window.setGeometry(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]),
-                           std::atoi(argv[4]));
+        window.setGeometry(std::atoi(place[0]), std::atoi(place[1]), std::atoi(place[2]),
+                           std::atoi(place[3]));
         window.show();
         return QApplication::exec();
     }

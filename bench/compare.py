@@ -243,11 +243,13 @@ def time_hand_over(screen, button, site, pid, box):
             "idle_cpu": idle_cpu}
 
 
-def measure_window(exe, screen):
-    """The plain raster window at the login window's place: start to its first frame."""
+def measure_window(exe, screen, shared_context=False):
+    """The plain raster window at the login window's place: start to its first frame; with
+    shared_context, in a program that has Qt make the context a web engine shares, up front."""
     x, y = (SCREEN_W - LOGIN_W) // 2, (SCREEN_H - LOGIN_H) // 2
     start = time.monotonic()
-    app = launch(exe, str(x), str(y), str(LOGIN_W), str(LOGIN_H))
+    app = launch(exe, *(["--shared-context"] if shared_context else []),
+                 str(x), str(y), str(LOGIN_W), str(LOGIN_H))
     try:
         return {"first_frame": poll(lambda: screen.pixel(x + SKIN_BANNER[0], y + SKIN_BANNER[1]) != 0,
                                     start, "raster window")}
@@ -449,6 +451,8 @@ def main():
             if args.window:
                 window = measure_window(args.window, screen)
                 time.sleep(1)
+                window["first_frame_shared"] = measure_window(args.window, screen, True)["first_frame"]
+                time.sleep(1)
                 window["maximised_raster"] = measure_maximised_window(args.window, screen, False)
                 time.sleep(1)
                 window["maximised_composited"] = measure_maximised_window(args.window, screen, True)
@@ -496,6 +500,11 @@ def main():
     if raster and bare:
         lines += ["", f"The floor of a first frame: a plain raster Qt window without the engine shows in "
                       f"{raster * 1000:.0f} ms, {raster / bare:.2f}× the bare Qt WebEngine window's first frame."]
+    shared = median("plain raster window", "first_frame_shared")
+    if shared and bare:
+        lines += ["", f"The same window in a program that has Qt make the OpenGL context a web engine shares "
+                      f"(as the launcher must, before its application starts) shows in {shared * 1000:.0f} ms, "
+                      f"{shared / bare:.2f}× the bare Qt WebEngine window's first frame."]
     raster_max = median("plain raster window", "maximised_raster")
     composited_max = median("plain raster window", "maximised_composited")
     if raster_max and composited_max:
