@@ -545,6 +545,16 @@ def launch(exe, *args, env=None, cwd=None):
 DEMO_SITE_PORT = 47810
 
 
+def copy_demo_site(cls, prefix):
+    """A copy of the demo site for a test class to add pages to, removed once the class is done:
+    sets cls.SITE_ROOT to it (before DesktopTestCase.setUpClass serves it) and returns it."""
+    root = tempfile.mkdtemp(prefix=prefix)
+    cls.addClassCleanup(shutil.rmtree, root, True)
+    cls.SITE_ROOT = os.path.join(root, "site")
+    shutil.copytree(DEMO_SITE_ROOT, cls.SITE_ROOT)
+    return cls.SITE_ROOT
+
+
 class DesktopTestCase(unittest.TestCase):
     """Display tests that share, for the whole class, one virtual desktop (with a tray when TRAY
     is set) and the demo site at its built-in address; with FOLDER_PREFIX also a scratch folder,

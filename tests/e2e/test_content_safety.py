@@ -10,7 +10,6 @@ import os
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import urllib.parse
 
@@ -40,11 +39,8 @@ class ContentSafety(desktop.DesktopTestCase):
     def setUpClass(cls):
         # The publisher's site: the demo site with the attack pages under /attacks/ (pages that
         # name the stranger's site stay out of the demo itself).
-        root = tempfile.mkdtemp(prefix="microclient-publisher-")
-        cls.addClassCleanup(shutil.rmtree, root, True)
-        cls.SITE_ROOT = os.path.join(root, "site")
-        shutil.copytree(desktop.DEMO_SITE_ROOT, cls.SITE_ROOT)
-        shutil.copytree(ATTACKS, os.path.join(cls.SITE_ROOT, "attacks"))
+        site = desktop.copy_demo_site(cls, "microclient-publisher-")
+        shutil.copytree(ATTACKS, os.path.join(site, "attacks"))
         super().setUpClass()
         cls.stranger = desktop.DemoSite(desktop.DEMO_SITE_PORT, root=STRANGER_ROOT, host="127.0.0.2")
         cls.stranger.__enter__()

@@ -6,7 +6,6 @@ trailer that holds no "|").
 import os
 import shutil
 import subprocess
-import tempfile
 import time
 from pathlib import Path
 
@@ -137,12 +136,8 @@ class GameHistory(desktop.DesktopTestCase):
 
     @classmethod
     def setUpClass(cls):
-        root = tempfile.mkdtemp(prefix="microclient-history-")
-        cls.addClassCleanup(shutil.rmtree, root, True)
-        cls.SITE_ROOT = os.path.join(root, "site")
-        shutil.copytree(desktop.DEMO_SITE_ROOT, cls.SITE_ROOT)
-        shutil.copyfile(Path(__file__).parent / "history" / "play.html",
-                        os.path.join(cls.SITE_ROOT, "game", "play.html"))
+        site = desktop.copy_demo_site(cls, "microclient-history-")
+        shutil.copyfile(Path(__file__).parent / "history" / "play.html", os.path.join(site, "game", "play.html"))
         super().setUpClass()
 
     start = GamePath.start
