@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
@@ -166,6 +168,14 @@ private:
     bool m_done = false;
 };
 
+// Whether a web view makes the window holding it draw through OpenGL: not where there is no
+// OpenGL, nor with Qt Quick's software renderer.
+bool ViewsDrawThroughOpenGL() {
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    return shared != nullptr && shared->isValid() &&
+           QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
 // Tells, once, that a page's document has been asked for; it changes no request. The engine may ask
 // from its own thread: what it tells runs on the watch's.
 class FirstRequestWatch final : public QWebEngineUrlRequestInterceptor {
@@ -242,23 +252,23 @@ bool QtWebPage::javaScriptPrompt(const QUrl& /*securityOrigin*/, const QString& 
 
 QtBrowser::QtBrowser(QtNativeWindow& window, QtBrowserHost& host, kit::IBrowserEvents& events)
     : m_window(&window), m_host(host), m_events(events) {
+    // The view joins after the window's first frame. Until then a hidden GL child keeps the
+    // window's native surface one that the view can join, or Qt would replace the native window
+    // under it as it joins (a new window to map, and its first frame again).
+    if (ViewsDrawThroughOpenGL()) {
+        m_surfaceKeeper = new QOpenGLWidget(m_window);
+        m_surfaceKeeper->hide();
+    }
     if (!m_host.EngineStarted()) {
         MakeViewAfterFirstFrame(kFirstFrameTries);
         return;
     }
     // The engine runs: the page starts on its address at once, and its view, whose first frame
     // is dear on a software renderer, joins once the window's own first frame is on the screen.
-    // Meanwhile a hidden GL child keeps the window's native surface one that the view can join,
-    // or Qt would replace the native window under it as it joins.
     MakePage();
-    m_surfaceKeeper = new QOpenGLWidget(m_window);
-    m_surfaceKeeper->hide();
     window.WhenPainted([self = QPointer<QtBrowser>(this)] {
         if (self != nullptr) {
-            QTimer::singleShot(0, self, [self] {
-                self->AttachView();
-                delete self->m_surfaceKeeper;
-            });
+            QTimer::singleShot(0, self, [self] { self->AttachView(); });
         }
     });
 }
@@ -349,6 +359,7 @@ void QtBrowser::AttachView() {
         m_view->setGeometry(m_pendingPos);
     }
     m_view->setVisible(m_pendingVisible);
+    delete m_surfaceKeeper; // the view keeps the surface as it is
 }
 
 QtBrowser::~QtBrowser() {
