@@ -42,7 +42,7 @@ constexpr int kShapeFramesPerPage = 8;
 constexpr std::chrono::milliseconds kFirstFramePoll{10};
 constexpr int kFirstFrameTries = 100;
 
-// How long a window made once the engine runs waits for its page's first request before it shows.
+// How long a window made once the engine runs holds its first frame for its page's first request.
 constexpr std::chrono::milliseconds kFirstRequestHead{100};
 
 // How long after the user's click or key a link the page follows counts as the user's.

@@ -82,7 +82,7 @@ private:
     void AttachView();
     void MakeViewAfterFirstFrame(int triesLeft);
     void HoldFrameForFirstRequest();
-    // Runs now when the view exists, else once it is made.
+    // Runs now when the page exists, else once it is made.
     void WithPage(std::function<void(QtWebPage&)> action);
     void OnLoadFinished(bool ok);
     void OnContextMenu(const QPoint& pos);

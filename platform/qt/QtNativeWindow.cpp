@@ -210,6 +210,9 @@ void QtNativeWindow::StateOwnership() {
 void QtNativeWindow::SetLayered(bool layered) {
     m_layered = layered;
     setAttribute(Qt::WA_TranslucentBackground, layered);
+    if (!layered) {
+        m_frame = QImage(); // only a layered window keeps a picture of its own
+    }
 }
 
 void QtNativeWindow::SetColorKey(std::uint32_t rgb) {
@@ -366,18 +369,21 @@ bool QtNativeWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void QtNativeWindow::paintEvent(QPaintEvent* e) {
     const QRect dirty = e->rect().intersected(rect());
-    if (!m_layered) {
+    if (m_layered) {
+        PaintLayeredFrame(dirty);
+    } else {
         // An opaque window is drawn straight into its backing store: no picture of its own to
         // fill and copy, which at a maximised size costs more than the drawing.
-        m_frame = QImage();
         PaintFrame(*this, dirty);
-        m_paintedOnce = true;
-        RunWhenPainted();
-        return;
     }
-    // A layered window's frame is painted in device pixels (the kit still draws in its own
-    // units), so that on a scaled screen pictures are scaled smoothly once and text is drawn
-    // sharp; its alpha gives the window's shape.
+    m_paintedOnce = true;
+    RunWhenPainted();
+}
+
+// A layered window's frame is painted in device pixels (the kit still draws in its own units), so
+// that on a scaled screen pictures are scaled smoothly once and text is drawn sharp; its alpha
+// gives the window's shape.
+void QtNativeWindow::PaintLayeredFrame(const QRect& dirty) {
     const qreal ratio = devicePixelRatioF();
     const kit::SIZE device = kit::DeviceSize({width(), height()}, ratio);
     const QSize deviceSize(device.cx, device.cy);
@@ -387,17 +393,16 @@ void QtNativeWindow::paintEvent(QPaintEvent* e) {
         m_frame.fill(Qt::transparent);
     }
     PaintFrame(m_frame, dirty);
-    QPainter out(this);
-    out.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRectF source(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio);
-    out.drawImage(QRectF(dirty), m_frame, source);
-    out.end();
+    {
+        QPainter out(this);
+        out.setCompositionMode(QPainter::CompositionMode_Source);
+        const QRectF source(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio);
+        out.drawImage(QRectF(dirty), m_frame, source);
+    }
     // The shape follows the picture; only a full repaint can change it.
     if (dirty == rect()) {
         UpdateShape();
     }
-    m_paintedOnce = true;
-    RunWhenPainted();
 }
 
 // Clears the dirty part, then lets the kit draw there.

@@ -70,6 +70,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void PaintLayeredFrame(const QRect& dirty);
     void PaintFrame(QPaintDevice& target, const QRect& dirty);
     void RunWhenPainted();
     void mousePressEvent(QMouseEvent* event) override;
