@@ -227,11 +227,15 @@ std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
     if (sections == 0) {
         return std::nullopt;
     }
-    // The section table follows the signature, the file header and a 32-bit optional header.
-    constexpr std::uint64_t kSectionTable = 4 + 20 + 224;
+    // The section table follows the signature, the file header and the optional header, whose
+    // size the file header gives: 224 bytes in a 32-bit image, 240 in a 64-bit one.
+    constexpr std::uint64_t kSignatureAndFileHeader = 4 + 20;
     constexpr std::uint64_t kSectionEntry = 40;
+    const std::uint64_t optionalHeader = Fields(header->fileHeader, false).Get(20, 2);
     std::array<std::uint8_t, kSectionEntry> last{};
-    if (!image.Read(signature + kSectionTable + (sections - 1) * kSectionEntry, last)) {
+    if (!image.Read(signature + kSignatureAndFileHeader + optionalHeader +
+                        (sections - 1) * kSectionEntry,
+                    last)) {
         return std::nullopt;
     }
     const Fields entry(last, false);

@@ -41,7 +41,7 @@ private:
 // has file contents (program segments stand in when there is no section table).
 std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image);
 
-// PE: the raw data end of the last entry of the section table, after a 32-bit optional header.
+// PE: the raw data end of the last entry of the section table, after the optional header.
 std::optional<std::uint64_t> PeImageEnd(const ByteSource& image);
 
 // PE: the furthest end of the headers and of any section's raw data, with the optional header's

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 using kit::CDuiString;
 
@@ -16,7 +17,13 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 File OpenForReading(const CDuiString& path) {
+#ifdef _WIN32
+    // Windows names files in UTF-16: a player's folder in Chinese would not open by its UTF-8 name.
+    const std::wstring wide(path.View().begin(), path.View().end());
+    return File(_wfopen(wide.c_str(), L"rb"));
+#else
     return File(std::fopen(path.ToUtf8().c_str(), "rb"));
+#endif
 }
 
 } // namespace

@@ -2,41 +2,12 @@
 
 #include "app/BuildSettings.h"
 #include "app/LinkTrailer.h"
+#include "app/RegistrableDomain.h"
 #include "kit/control/ContentPolicy.h"
-#include "kit/string/Utf.h"
 
 #include <algorithm>
 
-#include <libpsl.h>
-
 namespace {
-
-bool IsIpAddress(std::u16string_view host) {
-    if (!host.empty() && host.front() == u'[') {
-        return true;
-    }
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](char16_t c) {
-        return (c >= u'0' && c <= u'9') || c == u'.';
-    });
-}
-
-// The registrable domain of host, or nothing when the host stands alone.
-std::optional<std::u16string> RegistrableDomain(std::u16string_view host) {
-    if (host.empty() || IsIpAddress(host) || host == u"localhost" ||
-        host.find(u'.') == std::u16string_view::npos) {
-        return std::nullopt;
-    }
-    const psl_ctx_t* list = psl_builtin();
-    if (list == nullptr) {
-        return std::nullopt;
-    }
-    const std::string narrow = kit::Utf16ToUtf8(host);
-    const char* domain = psl_registrable_domain(list, narrow.c_str());
-    if (domain == nullptr) {
-        return std::nullopt;
-    }
-    return std::u16string(kit::CDuiString::FromUtf8(domain).View());
-}
 
 bool Under(std::u16string_view host, std::u16string_view domain) {
     return host == domain || (host.size() > domain.size() && host.ends_with(domain) &&

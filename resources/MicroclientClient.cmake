@@ -26,6 +26,22 @@
 # and package name. Installing it (cmake --install, cpack) installs the executable with its links,
 # a desktop entry, the icon in the hicolor theme, AppStream metadata and an AppArmor profile.
 # Relative files resolve from the calling CMakeLists.txt; the product's own sources from this file.
+# The tools the build runs: the product's own targets in a native build; a cross build names
+# those of a native one (cmake/HostTools.cmake).
+if(NOT DEFINED MICROCLIENT_PACK)
+  set(MICROCLIENT_SKINPACK microclient-skinpack)
+  set(MICROCLIENT_PACK microclient-pack)
+  set(MICROCLIENT_TOOL_DEPENDS microclient-skinpack microclient-pack)
+endif()
+if(NOT DEFINED MICROCLIENT_PACK_TARGET)
+  if(TARGET microclient-host-tools)
+    set(MICROCLIENT_PACK_TARGET microclient-host-tools)
+  elseif(TARGET microclient-pack)
+    set(MICROCLIENT_PACK_TARGET microclient-pack)
+  endif()
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/MicroclientWindows.cmake)
+
 function(microclient_add_client target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "LINKS_WITHOUT_LOGIN;SKIP_CHECKS;NO_INSTALL" "CONFIG;ICON;MENU;SKIN;SITE_HOME;SITE_PAY;LINKS;TITLE" "ALLOWED_HOSTS")
   get_filename_component(product "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
@@ -64,8 +80,8 @@ function(microclient_add_client target)
     list(FILTER skin_files EXCLUDE REGEX "\\.png_bak$")
     # The folder itself too: its time stamp changes when a file is removed.
     add_custom_command(OUTPUT "${gen}/skin.zip"
-      COMMAND microclient-skinpack "${gen}/skin.zip" "${skin}"
-      DEPENDS ${skin_files} "${skin}" microclient-skinpack
+      COMMAND ${MICROCLIENT_SKINPACK} "${gen}/skin.zip" "${skin}"
+      DEPENDS ${skin_files} "${skin}" ${MICROCLIENT_TOOL_DEPENDS}
       COMMENT "Packing the skin of ${target}"
       VERBATIM)
     list(APPEND entries "ZIPRES;0;101;${gen}/skin.zip")
@@ -90,21 +106,20 @@ function(microclient_add_client target)
     # Broken on purpose.
   elseif(ARG_CONFIG)
     get_filename_component(config "${ARG_CONFIG}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    list(APPEND checks COMMAND microclient-pack config check "${config}")
+    list(APPEND checks COMMAND ${MICROCLIENT_PACK} config check "${config}")
     list(APPEND check_inputs "${config}")
   endif()
   if(ARG_SKIN AND NOT ARG_SKIP_CHECKS)
-    list(APPEND checks COMMAND microclient-pack skin lint "${skin}")
+    list(APPEND checks COMMAND ${MICROCLIENT_PACK} skin lint "${skin}")
     list(APPEND check_inputs ${skin_files})
   endif()
   add_custom_command(OUTPUT "${gen}/checked"
     ${checks}
     COMMAND ${CMAKE_COMMAND} -E touch "${gen}/checked"
-    DEPENDS ${check_inputs} microclient-pack
+    DEPENDS ${check_inputs} ${MICROCLIENT_TOOL_DEPENDS}
     COMMENT "Checking the configuration and skin of ${target}"
     VERBATIM)
 
-  _microclient_write_resources("${gen}/CompiledResources.cpp" "${entries}" files)
   _microclient_cxx_string(home "${ARG_SITE_HOME}")
   _microclient_cxx_string(pay "${ARG_SITE_PAY}")
   foreach(pattern IN LISTS ARG_ALLOWED_HOSTS)
@@ -131,26 +146,38 @@ const char16_t* ClientTitle() { return u\"@title@\"; }
 const char* ClientVersion() { return \"@version@\"; }
 ")
 
-  add_executable(${target}
-    ${product}/app/main.cpp
-    ${gen}/CompiledResources.cpp
-    ${gen}/BuildSettings.cpp
-    ${gen}/checked)
-  set_source_files_properties(${gen}/CompiledResources.cpp PROPERTIES OBJECT_DEPENDS "${files}")
-  target_link_libraries(${target} PRIVATE microclient_login microclient_platform_qt microclient_warnings)
+  if(WIN32)
+    _microclient_windows_executable(${target} "${gen}" "${entries}" "${ARG_MENU}" "${ARG_TITLE}"
+                                    "${version}")
+  else()
+    _microclient_write_resources("${gen}/CompiledResources.cpp" "${entries}" files)
+    add_executable(${target}
+      ${product}/start/LinuxMain.cpp
+      ${gen}/CompiledResources.cpp
+      ${gen}/BuildSettings.cpp
+      ${gen}/checked)
+    set_source_files_properties(${gen}/CompiledResources.cpp PROPERTIES OBJECT_DEPENDS "${files}")
+    target_link_libraries(${target} PRIVATE microclient_startup microclient_platform_qt microclient_warnings)
+  endif()
   # The launcher's sources are C++20, whatever the calling project uses.
   set_target_properties(${target} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON
                                              CXX_EXTENSIONS OFF)
 
   if(DEFINED ARG_LINKS)
-    add_dependencies(${target} microclient-pack)
+    if(MICROCLIENT_PACK_TARGET)
+      add_dependencies(${target} ${MICROCLIENT_PACK_TARGET})
+    endif()
     add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND microclient-pack links set $<TARGET_FILE:${target}> "${ARG_LINKS}" ${links_flags}
+      COMMAND ${MICROCLIENT_PACK} links set $<TARGET_FILE:${target}> "${ARG_LINKS}" ${links_flags}
       COMMENT "Appending the link trailer to ${target}"
       VERBATIM)
   endif()
 
   if(ARG_NO_INSTALL)
+    return()
+  endif()
+  if(WIN32)
+    install(TARGETS ${target} RUNTIME DESTINATION .)
     return()
   endif()
   _microclient_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${ARG_LINKS}" "${links_flags}")

@@ -8,7 +8,7 @@ packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # libraries
-  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shape0-dev zlib1g-dev libpng-dev nlohmann-json3-dev libpsl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shape0-dev zlib1g-dev libpng-dev nlohmann-json3-dev libpsl-dev publicsuffix
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3
   # virtual desktop for window tests and the headless demo

@@ -71,6 +71,11 @@ public:
     // is posted to the owner as WM_COMMAND with its command id.
     virtual void TrackPopupMenu(const MenuResource& menu, int x, int y, HWND owner) = 0;
 
+    // What the system does with a message the window's code left unhandled. This default serves
+    // windows that the kit drives entirely (closing, the system commands); a native window system
+    // answers the rest of its own messages (frames, activation, drags) here.
+    virtual LRESULT DefaultWindowProc(HWND window, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
     // Messages and the loop.
     virtual void PostMessage(HWND window, UINT uMsg, WPARAM wParam, LPARAM lParam) = 0;
     virtual int RunMessageLoop() = 0;

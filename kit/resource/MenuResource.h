@@ -1,6 +1,9 @@
-// Popup menus compiled in as resources, in a small text format of our own:
-// UTF-8 lines, "item <command id> <text>" or "separator"; blank lines and lines starting with '#'
-// are skipped.
+// Popup menus compiled in as resources, in either of two formats:
+// - a small text format of our own: UTF-8 lines, "item <command id> <text>" or "separator"; blank
+//   lines and lines starting with '#' are skipped;
+// - the standard binary menu template of a PE resource (version 0, as a resource compiler writes
+//   it): the items of its first top-level popup are the menu, or its top-level items when the
+//   first is no popup. A separator is an item flagged so, or one with command id 0 and no text.
 #pragma once
 
 #include "kit/string/CDuiString.h"
@@ -22,7 +25,8 @@ struct MenuResource {
     std::vector<MenuItem> items;
 };
 
-// Nothing, with the reason in error, when a line is not understood.
+// Nothing, with the reason in error ("line N: ..." or "byte N: ...") when a line is not understood
+// or a template is cut short, malformed, or holds a popup inside the menu.
 std::optional<MenuResource> ParseMenuResource(std::span<const std::uint8_t> bytes,
                                               std::string& error);
 

@@ -27,12 +27,18 @@ struct ResourceEntry {
     const unsigned char* end;
 };
 
+// The table's lookups; a platform whose executables carry their resources in a format of their
+// own (a PE image's resource section) answers them from there instead.
 class ResourceModule {
 public:
     explicit ResourceModule(std::span<const ResourceEntry> entries) : m_entries(entries) {}
+    virtual ~ResourceModule() = default;
+    ResourceModule(const ResourceModule&) = delete;
+    ResourceModule& operator=(const ResourceModule&) = delete;
 
-    std::optional<std::span<const std::uint8_t>> Find(std::string_view typeName, int id) const;
-    std::optional<std::span<const std::uint8_t>> Find(int typeNumber, int id) const;
+    virtual std::optional<std::span<const std::uint8_t>> Find(std::string_view typeName,
+                                                              int id) const;
+    virtual std::optional<std::span<const std::uint8_t>> Find(int typeNumber, int id) const;
 
 private:
     std::span<const ResourceEntry> m_entries;

@@ -121,36 +121,12 @@ LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 void CWindowWnd::OnFinalMessage(HWND /*hWnd*/) {}
 
-LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT DefWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     IWindowSystem* system = GetWindowSystem();
     if (system == nullptr || hWnd == nullptr) {
         return 0;
     }
-    switch (uMsg) {
-    case WM_CLOSE:
-        system->DestroyWindow(hWnd);
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & SC_COMMANDMASK) {
-        case SC_CLOSE:
-            system->PostMessage(hWnd, WM_CLOSE, 0, 0);
-            break;
-        case SC_MINIMIZE:
-            system->ShowWindow(hWnd, SW_MINIMIZE);
-            break;
-        case SC_MAXIMIZE:
-            system->ShowWindow(hWnd, SW_MAXIMIZE);
-            break;
-        case SC_RESTORE:
-            system->ShowWindow(hWnd, SW_RESTORE);
-            break;
-        default:
-            break;
-        }
-        return 0;
-    default:
-        return 0;
-    }
+    return system->DefaultWindowProc(hWnd, uMsg, wParam, lParam);
 }
 
 void PostQuitMessage(int nExitCode) {

@@ -13,10 +13,19 @@ namespace {
 
 constexpr std::string_view kSkippedSuffix = ".png_bak";
 
+// Windows names files in UTF-16: its narrow open would lose what the code page lacks.
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 // A member larger than the reader accepts would only fail when the launcher starts.
 std::optional<std::vector<std::uint8_t>> ReadMember(const std::filesystem::path& path,
                                                     std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenForReading(path);
     if (file == nullptr) {
         error = path.string() + ": cannot open: " + std::strerror(errno);
         return std::nullopt;

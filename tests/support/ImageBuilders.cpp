@@ -71,7 +71,7 @@ std::vector<std::uint8_t> BuildElf(const ElfSpec& spec) {
 }
 
 std::vector<std::uint8_t> BuildPe(const std::vector<PeSection>& sections, std::uint32_t fileSize,
-                                  std::uint32_t signatureOffset) {
+                                  std::uint32_t signatureOffset, std::uint16_t optionalHeader) {
     std::vector<std::uint8_t> bytes(fileSize, 0);
     Writer w(bytes, false);
     bytes[0] = 'M';
@@ -79,8 +79,8 @@ std::vector<std::uint8_t> BuildPe(const std::vector<PeSection>& sections, std::u
     w.Put(0x3C, signatureOffset, 4);
     std::memcpy(bytes.data() + signatureOffset, "PE\0\0", 4);
     w.Put(signatureOffset + 6, sections.size(), 2);
-    w.Put(signatureOffset + 20, 224, 2); // a 32-bit optional header
-    const std::uint64_t table = signatureOffset + 248;
+    w.Put(signatureOffset + 20, optionalHeader, 2);
+    const std::uint64_t table = signatureOffset + 24 + optionalHeader;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         w.Put(table + 40 * i + 16, sections[i].rawSize, 4);
         w.Put(table + 40 * i + 20, sections[i].rawOffset, 4);

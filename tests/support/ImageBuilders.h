@@ -37,6 +37,11 @@ struct PeSection {
     std::uint32_t rawOffset;
 };
 
+// The optional header's size in a 32-bit image and in a 64-bit one.
+inline constexpr std::uint16_t kPe32OptionalHeader = 224;
+inline constexpr std::uint16_t kPe64OptionalHeader = 240;
+
 // An MZ header pointing at a PE signature, followed by the file header and section table.
 std::vector<std::uint8_t> BuildPe(const std::vector<PeSection>& sections, std::uint32_t fileSize,
-                                  std::uint32_t signatureOffset = 0x80);
+                                  std::uint32_t signatureOffset = 0x80,
+                                  std::uint16_t optionalHeader = kPe32OptionalHeader);

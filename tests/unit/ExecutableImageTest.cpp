@@ -113,9 +113,16 @@ TEST(ExecutableImage, PeEndsWhereTheLastTableEntryEnds) {
         std::uint32_t fileSize;
         std::uint32_t signature;
         std::optional<std::uint64_t> expected;
+        std::uint16_t optionalHeader = kPe32OptionalHeader;
     };
     const Case cases[] = {
         {"one section", {{0x200, 0x400}}, 0x800, 0x80, 0x600},
+        {"64-bit image",
+         {{0x100, 0x400}, {0x200, 0x600}},
+         0x1000,
+         0x80,
+         0x800,
+         kPe64OptionalHeader},
         // The last entry counts, even when an earlier one ends later.
         {"last entry, not largest end", {{0x1000, 0x400}, {0x200, 0x200}}, 0x2000, 0x80, 0x400},
         {"signature elsewhere", {{0x100, 0x300}}, 0x800, 0x100, 0x400},
@@ -123,7 +130,8 @@ TEST(ExecutableImage, PeEndsWhereTheLastTableEntryEnds) {
         {"table cut off", {{0x100, 0x300}, {0x100, 0x400}}, 0x80 + 248 + 64, 0x80, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EndOf(BuildPe(c.sections, c.fileSize, c.signature)), c.expected) << c.name;
+        EXPECT_EQ(EndOf(BuildPe(c.sections, c.fileSize, c.signature, c.optionalHeader)), c.expected)
+            << c.name;
     }
 }
 

@@ -20,7 +20,9 @@ constexpr const char* kUsage =
     "  microclient-pack skin render SKIN LAYOUT [--size WxH] -o OUT.png [--hot NAME] [--pushed "
     "NAME]\n"
     "  microclient-pack skin lint SKIN         everything wrong with a skin's layouts and "
-    "pictures, and the names the launcher needs that it lacks\n";
+    "pictures, and the names the launcher needs that it lacks\n"
+    "  microclient-pack icon PNG ICO           a Windows icon of every size Windows asks for, "
+    "made from the picture\n";
 
 } // namespace
 
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "skin") {
         return RunSkinCommand(rest, std::cout, std::cerr);
+    }
+    if (args[0] == "icon") {
+        return RunIconCommand(rest, std::cout, std::cerr);
     }
     std::cerr << "microclient-pack: unknown command '" << args[0] << "'\n" << kUsage;
     return kExitUsage;
