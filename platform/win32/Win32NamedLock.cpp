@@ -53,9 +53,8 @@ namespace kit {
 
 std::unique_ptr<NamedLock> OpenNamedLock(std::u16string_view name) {
     const std::wstring mutexName = Wide(name);
-    // Held, never waited on: a second copy opens the first one's mutex and runs on. Not
-    // inherited: programs started from here (the default browser) must not keep it alive.
-    HANDLE mutex = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, mutexName.c_str());
+    // Held, never waited on: a second copy opens the first one's mutex and runs on.
+    HANDLE mutex = OpenMutexW(MUTEX_ALL_ACCESS, TRUE, mutexName.c_str());
     if (mutex == nullptr) {
         mutex = CreateMutexW(nullptr, FALSE, mutexName.c_str());
     }

@@ -1,0 +1,106 @@
+// One WebBrowser control hosted in a kit window: reports what its page does to the kit's browser
+// events, and does what it is told.
+#pragma once
+
+#include "platform/win32/OleHeaders.h"
+
+#include "platform/win32/OleControlSite.h"
+#include "platform/win32/OneShotTimers.h"
+#include "platform/win32/WebBrowserEventSink.h"
+#include "platform/win32/Win32MessageFilter.h"
+
+#include "kit/platform/BrowserHost.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace win32platform {
+
+class Win32WindowSystem;
+
+// The control runs its pages inside this process: there is no page process to lose, so
+// OnPageProcessGone is never reported. Nor is OnPermissionRequested: the control asks its host for
+// no permissions.
+class Win32Browser final : public kit::IBrowser,
+                           private IWebBrowserEventListener,
+                           private IMessageFilter {
+public:
+    // The control of class clsid (named className in warnings), in-place active in window and
+    // reporting to events; null, after a warning naming the call that failed, when a step fails.
+    // windows and timers outlive the browser.
+    static std::unique_ptr<Win32Browser> Create(HWND window, const CLSID& clsid,
+                                                const std::string& className,
+                                                kit::IBrowserEvents& events,
+                                                Win32WindowSystem& windows, OneShotTimers& timers);
+    ~Win32Browser() override;
+    Win32Browser(const Win32Browser&) = delete;
+    Win32Browser& operator=(const Win32Browser&) = delete;
+
+    void Navigate(const kit::CDuiString& url) override;
+    void LoadHtml(const kit::CDuiString& html) override;
+    void SetPos(const kit::RECT& rc) override;
+    void SetVisible(bool visible) override;
+    void Refresh(int level) override;
+    void SetScrollBars(bool shown) override;
+    void RunScript(const kit::CDuiString& script) override;
+    void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
+    kit::CDuiString GetTitle() const override;
+
+private:
+    // A page of the kit's own, on its way through a blank document.
+    struct OwnPage {
+        kit::CDuiString html;
+        kit::CDuiString address;
+    };
+
+    Win32Browser(HWND window, kit::IBrowserEvents& events, Win32WindowSystem& windows,
+                 OneShotTimers& timers);
+    bool Start(const CLSID& clsid, const std::string& className);
+    bool ConnectEvents();
+    void NavigateTo(const kit::CDuiString& url);
+    bool IsMainFrame(IDispatch* frame) const;
+    bool IsOwnPageBlank(IDispatch* frame, const kit::CDuiString& url) const;
+    bool UserActedJustNow() const;
+    Microsoft::WRL::ComPtr<IHTMLDocument2> Document() const;
+    void WriteOwnPage(const OwnPage& page);
+    void ApplyScrollBars();
+
+    bool OnBeforeNavigate(IDispatch* frame, const kit::CDuiString& url) override;
+    void OnNavigateComplete(IDispatch* frame, const kit::CDuiString& url) override;
+    void OnDocumentComplete(IDispatch* frame, const kit::CDuiString& url) override;
+    bool OnNavigateError(IDispatch* frame, const kit::CDuiString& url, long statusCode) override;
+    void OnNewWindow(const kit::CDuiString& url, const kit::CDuiString& fromUrl,
+                     DWORD flags) override;
+    void OnTitleChange(const kit::CDuiString& title) override;
+    void OnCommandStateChange(long command, bool enabled) override;
+
+    bool PreTranslate(MSG& message) override;
+
+    HWND m_window;
+    kit::IBrowserEvents& m_events;
+    Win32WindowSystem& m_windows;
+    OneShotTimers& m_timers;
+
+    Microsoft::WRL::ComPtr<IOleObject> m_object;
+    Microsoft::WRL::ComPtr<IUnknown> m_identity; // the main frame's, as events name it
+    Microsoft::WRL::ComPtr<IWebBrowser2> m_browser;
+    Microsoft::WRL::ComPtr<IOleInPlaceObject> m_inPlace;
+    Microsoft::WRL::ComPtr<IOleInPlaceActiveObject> m_activeObject;
+    Microsoft::WRL::ComPtr<OleControlSite> m_site;
+    bool m_siteSet = false;
+    Microsoft::WRL::ComPtr<WebBrowserEventSink> m_sink;
+    Microsoft::WRL::ComPtr<IConnectionPoint> m_connection;
+    DWORD m_cookie = 0;
+    bool m_filterAdded = false;
+    HWND m_controlWindow = nullptr;
+
+    std::optional<OwnPage> m_ownPage;
+    std::optional<std::chrono::steady_clock::time_point> m_lastUserInput;
+    OneShotTimers::Id m_laterTimer = OneShotTimers::kNoTimer;
+    // Expires as the browser goes: an event handler of the kit's may let it go.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace win32platform

@@ -1,0 +1,28 @@
+// Web views for the kit's browser control on Windows: the system's WebBrowser control, hosted
+// through OLE in the control's window.
+#pragma once
+
+#include "platform/win32/OneShotTimers.h"
+
+#include "kit/platform/BrowserHost.h"
+
+#include <memory>
+
+namespace win32platform {
+
+class Win32WindowSystem;
+
+// Outlives the browsers it makes: their delayed navigations run on its timers.
+class Win32BrowserHost final : public kit::IBrowserHost {
+public:
+    explicit Win32BrowserHost(Win32WindowSystem& windows) : m_windows(windows) {}
+
+    std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND window, const kit::CDuiString& clsid,
+                                                 kit::IBrowserEvents& events) override;
+
+private:
+    Win32WindowSystem& m_windows;
+    OneShotTimers m_timers;
+};
+
+} // namespace win32platform

@@ -1,0 +1,119 @@
+// The Win32 platform for a launcher process: COM and OLE on the main thread, and the backend's
+// window system, dialogs, pictures, shell, notification area, web browsers and the executable.
+#include <windows.h>
+
+#include "kit/platform/Platform.h"
+
+#include "kit/platform/BrowserHost.h"
+#include "kit/platform/Diagnostics.h"
+#include "kit/platform/Dialogs.h"
+#include "kit/platform/Module.h"
+#include "kit/platform/NotificationArea.h"
+#include "kit/platform/PictureDecoder.h"
+#include "kit/platform/Shell.h"
+#include "kit/platform/WindowSystem.h"
+#include "kit/string/CDuiString.h"
+#include "platform/win32/Win32BrowserHost.h"
+#include "platform/win32/Win32Diagnostics.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32NotificationArea.h"
+#include "platform/win32/Win32PictureDecoder.h"
+#include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32WindowSystem.h"
+
+#include <ole2.h>
+
+#include <string>
+
+namespace {
+
+// COM and OLE for the main thread (a single-threaded apartment, as the browser control needs),
+// balanced in reverse order when the session ends.
+class OleApartment {
+public:
+    OleApartment() {
+        m_com = SUCCEEDED(CoInitialize(nullptr));
+        m_ole = SUCCEEDED(OleInitialize(nullptr));
+    }
+    ~OleApartment() {
+        if (m_ole) {
+            OleUninitialize();
+        }
+        if (m_com) {
+            CoUninitialize();
+        }
+    }
+    OleApartment(const OleApartment&) = delete;
+    OleApartment& operator=(const OleApartment&) = delete;
+    bool Ready() const { return m_ole; }
+
+private:
+    bool m_com = false;
+    bool m_ole = false;
+};
+
+std::wstring WindowClassName(std::string_view clientName) {
+    const kit::CDuiString name =
+        kit::CDuiString::FromUtf8(clientName.empty() ? "microclient" : clientName);
+    return std::wstring(name.View().begin(), name.View().end());
+}
+
+class Win32Session final : public kit::PlatformSession {
+public:
+    explicit Win32Session(std::string_view clientName)
+        : m_windows(GetModuleHandleW(nullptr), WindowClassName(clientName)) {
+        kit::SetDiagnostics(&m_diagnostics);
+        if (!m_apartment.Ready()) {
+            kit::Warn(kit::kWebDiagnostics,
+                      "OleInitialize failed: the web pages cannot be shown in this process");
+        }
+        kit::SetDialogs(&m_dialogs);
+        kit::SetPictureDecoder(&m_decoder);
+        kit::SetWindowSystem(&m_windows);
+        kit::SetShell(&m_shell);
+        kit::SetBrowserHost(&m_browsers);
+        kit::SetNotificationArea(&m_notificationArea);
+        kit::SetModule(&m_module);
+    }
+    ~Win32Session() override {
+        kit::SetModule(nullptr);
+        kit::SetNotificationArea(nullptr);
+        kit::SetBrowserHost(nullptr);
+        kit::SetShell(nullptr);
+        kit::SetWindowSystem(nullptr);
+        kit::SetPictureDecoder(nullptr);
+        kit::SetDialogs(nullptr);
+        kit::SetDiagnostics(nullptr);
+    }
+    Win32Session(const Win32Session&) = delete;
+    Win32Session& operator=(const Win32Session&) = delete;
+
+    // The session's end (log-off, shut-down) reaches the windows as WM_QUERYENDSESSION and
+    // WM_ENDSESSION; there is no terminal signal to turn into a quit.
+    void SetTerminationHandler(std::function<void()> handler) override {
+        m_onTermination = std::move(handler);
+    }
+
+private:
+    OleApartment m_apartment; // first in, last out: everything below may hold COM objects
+    win32platform::Win32Diagnostics m_diagnostics;
+    win32platform::Win32Dialogs m_dialogs;
+    win32platform::Win32PictureDecoder m_decoder;
+    win32platform::Win32WindowSystem m_windows;
+    win32platform::Win32Shell m_shell;
+    win32platform::Win32BrowserHost m_browsers{m_windows};
+    win32platform::Win32NotificationArea m_notificationArea;
+    win32platform::Win32Module m_module;
+    std::function<void()> m_onTermination;
+};
+
+} // namespace
+
+namespace kit {
+
+std::unique_ptr<PlatformSession> StartPlatform(std::string_view clientName) {
+    return std::make_unique<Win32Session>(clientName);
+}
+
+} // namespace kit

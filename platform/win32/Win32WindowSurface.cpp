@@ -1,0 +1,213 @@
+#include "platform/win32/Win32WindowSurface.h"
+
+#include "platform/win32/Win32CallFailure.h"
+#include "platform/win32/Win32Dpi.h"
+#include "platform/win32/Win32Frame.h"
+#include "platform/win32/Win32Painter.h"
+#include "platform/win32/Win32Units.h"
+
+#include <string>
+
+namespace win32platform {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+::RECT ClientRect(::HWND window) {
+    ::RECT client{};
+    ::GetClientRect(window, &client);
+    return client;
+}
+
+} // namespace
+
+UINT Win32WindowSurface::RepaintMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"microclient.win32.LayeredRepaint");
+    return message;
+}
+
+void Win32WindowSurface::SetExStyleLayered(bool layered) {
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(m_window, GWL_EXSTYLE);
+    const LONG_PTR wanted = layered ? (exStyle | WS_EX_LAYERED) : (exStyle & ~WS_EX_LAYERED);
+    if (wanted != exStyle) {
+        ::SetWindowLongPtrW(m_window, GWL_EXSTYLE, wanted);
+    }
+}
+
+void Win32WindowSurface::SetLayered(bool layered) {
+    if (layered == m_layered) {
+        return;
+    }
+    m_layered = layered;
+    // A window that SetLayeredWindowAttributes has drawn takes UpdateLayeredWindow only after
+    // WS_EX_LAYERED has been taken off and put on again, and the other way round.
+    SetExStyleLayered(false);
+    if (layered) {
+        SetExStyleLayered(true);
+        RequestRepaint();
+        return;
+    }
+    if (m_hasColorKey) {
+        ApplyColorKey();
+    }
+    ::RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void Win32WindowSurface::SetColorKey(std::uint32_t rgb) {
+    m_hasColorKey = true;
+    m_colorKey = rgb & 0xFFFFFFu;
+    if (!m_layered) {
+        ApplyColorKey();
+        // What was painted in the key's place before is painted again in the key.
+        ::InvalidateRect(m_window, nullptr, FALSE);
+    }
+}
+
+void Win32WindowSurface::ApplyColorKey() {
+    SetExStyleLayered(true);
+    // The kit's 0xRRGGBB as a COLORREF, 0x00BBGGRR.
+    const COLORREF key =
+        RGB((m_colorKey >> 16) & 0xFF, (m_colorKey >> 8) & 0xFF, m_colorKey & 0xFF);
+    if (!::SetLayeredWindowAttributes(m_window, key, 0, LWA_COLORKEY)) {
+        ReportCallFailure("SetLayeredWindowAttributes", "a window's colour key");
+    }
+}
+
+void Win32WindowSurface::SetRegion(std::vector<kit::RECT> bands) {
+    m_bands = std::move(bands);
+    ApplyRegion();
+}
+
+void Win32WindowSurface::ApplyRegion() {
+    if (m_bands.empty()) {
+        ::SetWindowRgn(m_window, nullptr, TRUE);
+        return;
+    }
+    const double scale = WindowScale(m_window);
+    // RGNDATA: a header, then the rectangles.
+    std::vector<unsigned char> data(sizeof(RGNDATAHEADER) + m_bands.size() * sizeof(::RECT));
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    auto* rects = reinterpret_cast<::RECT*>(data.data() + sizeof(RGNDATAHEADER));
+    header->dwSize = sizeof(RGNDATAHEADER);
+    header->iType = RDH_RECTANGLES;
+    header->nCount = static_cast<DWORD>(m_bands.size());
+    header->nRgnSize = static_cast<DWORD>(m_bands.size() * sizeof(::RECT));
+    ::RECT bounds{0, 0, 0, 0};
+    for (std::size_t i = 0; i < m_bands.size(); ++i) {
+        rects[i] = ToDeviceRect(m_bands[i], scale);
+        ::UnionRect(&bounds, &bounds, &rects[i]);
+    }
+    header->rcBound = bounds;
+    const HRGN region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                                          reinterpret_cast<const RGNDATA*>(data.data()));
+    if (region == nullptr) {
+        ReportCallFailure("ExtCreateRegion",
+                          "a window region of " + std::to_string(m_bands.size()) + " bands");
+        return;
+    }
+    // The system owns the region once it is the window's.
+    if (::SetWindowRgn(m_window, region, TRUE) == 0) {
+        ReportCallFailure("SetWindowRgn", "a window region");
+        ::DeleteObject(region);
+    }
+}
+
+void Win32WindowSurface::Invalidate(const kit::RECT& units) {
+    if (m_layered) {
+        RequestRepaint();
+        return;
+    }
+    const ::RECT device = ToDeviceRect(units, WindowScale(m_window));
+    ::InvalidateRect(m_window, &device, FALSE);
+}
+
+// Requests close together share one repaint: the message is posted once until it comes.
+void Win32WindowSurface::RequestRepaint() {
+    if (m_repaintPosted) {
+        return;
+    }
+    m_repaintPosted = ::PostMessageW(m_window, RepaintMessage(), 0, 0) != 0;
+}
+
+void Win32WindowSurface::OnRepaintMessage(kit::IWindowReceiver& receiver) {
+    m_repaintPosted = false;
+    if (m_layered) {
+        PaintLayered(receiver);
+    }
+}
+
+void Win32WindowSurface::OnSized(kit::IWindowReceiver& receiver) {
+    if (!m_layered) {
+        return;
+    }
+    if (::IsWindowVisible(m_window)) {
+        PaintLayered(receiver);
+    } else {
+        RequestRepaint();
+    }
+}
+
+void Win32WindowSurface::OnScaleChanged(kit::IWindowReceiver& receiver) {
+    ApplyRegion();
+    if (m_layered) {
+        PaintLayered(receiver);
+    } else {
+        ::InvalidateRect(m_window, nullptr, FALSE);
+    }
+}
+
+void Win32WindowSurface::PaintInto(Win32Frame& frame, ::POINT origin, const kit::RECT& units,
+                                   kit::IWindowReceiver& receiver) const {
+    Win32Painter painter(frame, origin, WindowScale(m_window));
+    painter.PushClip(units);
+    receiver.OnNativePaint(painter, units);
+    painter.PopClip();
+}
+
+void Win32WindowSurface::Paint(kit::IWindowReceiver& receiver) {
+    PAINTSTRUCT paint{};
+    const HDC dc = ::BeginPaint(m_window, &paint);
+    if (dc == nullptr) {
+        return;
+    }
+    const ::RECT dirty = paint.rcPaint;
+    if (m_layered) {
+        RequestRepaint(); // no WM_PAINT is expected here; the picture is drawn whole instead
+    } else if (!::IsRectEmpty(&dirty)) {
+        Win32Frame frame(dirty.right - dirty.left, dirty.bottom - dirty.top);
+        if (!frame.IsEmpty()) {
+            // A colour-keyed window is see-through wherever nothing is drawn over it.
+            frame.Fill({0, 0, frame.Width(), frame.Height()},
+                       m_hasColorKey ? (kOpaque | m_colorKey) : kOpaque);
+            PaintInto(frame, {dirty.left, dirty.top}, CoveringUnits(dirty, WindowScale(m_window)),
+                      receiver);
+            if (!::BitBlt(dc, dirty.left, dirty.top, frame.Width(), frame.Height(), frame.Dc(), 0,
+                          0, SRCCOPY)) {
+                ReportCallFailure("BitBlt", "a window's paint");
+            }
+        }
+    }
+    ::EndPaint(m_window, &paint);
+}
+
+void Win32WindowSurface::PaintLayered(kit::IWindowReceiver& receiver) {
+    const ::RECT client = ClientRect(m_window);
+    if (::IsRectEmpty(&client)) {
+        return;
+    }
+    Win32Frame frame(client.right, client.bottom); // transparent where nothing is drawn
+    if (frame.IsEmpty()) {
+        return;
+    }
+    PaintInto(frame, {0, 0}, CoveringUnits(client, WindowScale(m_window)), receiver);
+    ::GdiFlush();
+    SIZE size{client.right, client.bottom};
+    ::POINT from{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    if (!::UpdateLayeredWindow(m_window, nullptr, nullptr, &size, frame.Dc(), &from, 0, &blend,
+                               ULW_ALPHA)) {
+        ReportCallFailure("UpdateLayeredWindow", "a layered window's picture");
+    }
+}
+
+} // namespace win32platform

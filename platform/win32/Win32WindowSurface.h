@@ -1,0 +1,64 @@
+// How a native window shows what the kit paints: through WM_PAINT, or for a per-pixel-alpha
+// window as one whole premultiplied picture given to UpdateLayeredWindow; and its shape, from a
+// colour key (SetLayeredWindowAttributes) and a corner region (SetWindowRgn).
+#pragma once
+
+#include <windows.h>
+
+#include "kit/platform/WindowSystem.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace win32platform {
+
+class Win32Frame;
+
+class Win32WindowSurface {
+public:
+    explicit Win32WindowSurface(::HWND window) : m_window(window) {}
+
+    // The message a layered window's repaint request posts to it: a window that
+    // UpdateLayeredWindow draws never gets WM_PAINT.
+    static UINT RepaintMessage();
+
+    // Per-pixel alpha: the picture's alpha is what shows and takes the mouse. A colour key
+    // set meanwhile waits until the window is opaque again.
+    void SetLayered(bool layered);
+    bool IsLayered() const { return m_layered; }
+    // Pixels of this colour (0xRRGGBB) are see-through and click-through.
+    void SetColorKey(std::uint32_t rgb);
+    // Clips the window to the bands (kit units); none: no region.
+    void SetRegion(std::vector<kit::RECT> bands);
+    // Paints the rectangle (kit units) again: WM_PAINT, or one posted whole repaint.
+    void Invalidate(const kit::RECT& units);
+
+    // WM_PAINT.
+    void Paint(kit::IWindowReceiver& receiver);
+    // The posted repaint of a layered window has come.
+    void OnRepaintMessage(kit::IWindowReceiver& receiver);
+    // The window has a new size (not minimised): a layered window is drawn anew at once while it
+    // shows, so that it never shows its old picture at the new size.
+    void OnSized(kit::IWindowReceiver& receiver);
+    // The window's DPI has changed: region, and a layered window's picture, at the new scale.
+    void OnScaleChanged(kit::IWindowReceiver& receiver);
+
+private:
+    // Paints the kit units on the frame, whose top-left pixel is the window's pixel origin.
+    void PaintInto(Win32Frame& frame, ::POINT origin, const kit::RECT& units,
+                   kit::IWindowReceiver& receiver) const;
+    void PaintLayered(kit::IWindowReceiver& receiver);
+    void RequestRepaint();
+    void ApplyColorKey();
+    void ApplyRegion();
+    void SetExStyleLayered(bool layered);
+
+    ::HWND m_window;
+    bool m_layered = false;
+    bool m_hasColorKey = false;
+    std::uint32_t m_colorKey = 0;   // 0xRRGGBB
+    std::vector<kit::RECT> m_bands; // kit units; empty: no region
+    bool m_repaintPosted = false;
+};
+
+} // namespace win32platform
