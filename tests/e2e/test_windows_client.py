@@ -1,15 +1,10 @@
-""
-    "The Windows client under Wine on a virtual desktop with a tray host: the login window shaped
-    from its picture,
-    dragging it, the painted tabs, the close mark, the hand - over to the play window,
-    the tray icon and its menu, the exit question, a second copy,
-    and broken builds
-            .
+"""The Windows client under Wine on a virtual desktop with a tray host: the login window shaped
+from its picture, dragging it, the painted tabs, the close mark, the hand-over to the play window,
+the tray icon and its menu, the exit question, a second copy, and broken builds.
 
-        Debian's Wine has no HTML engine: its WebBrowser control is created and reports its navigations, but
-            shows no page.So the hand -
-        over is driven by the control's own first navigation, to a login entry that is the
-            game 's address, as a login page' s navigation to it would be; what a page shows
+Debian's Wine has no HTML engine: its WebBrowser control is created and reports its navigations,
+but shows no page. So the hand-over is driven by the control's own first navigation, to a login
+entry that is the game's address, as a login page's navigation to it would be; what a page shows
 (the login form, the game, the title the page gives the title band) is not tested here.
 
 Environment: MICROCLIENT_WINDOWS (the 64-bit client), MICROCLIENT_WINDOWS_NOCONFIG (built without a
@@ -18,7 +13,6 @@ MICROCLIENT_PACK (the pack tool), WINE (Wine's 64-bit loader), MICROCLIENT_WINEP
 prefix the tests use, made when missing).
 """
 import os
-import shutil
 import subprocess
 import time
 
@@ -34,7 +28,7 @@ PREFIX = os.environ["MICROCLIENT_WINEPREFIX"]
 SITE = "http://127.0.0.1:47810"
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示|Duilib)$"
 
-#Client points of the shipped configuration and artwork.
+# Client points of the shipped configuration and artwork.
 CLOSE = (845, 149)
 OFFICIAL_SITE = (380, 195)
 TOP_UP = (500, 195)
@@ -42,17 +36,17 @@ BANNER = (520, 80)      # opaque artwork outside the login page: drags the windo
 MAGE = (140, 400)       # opaque artwork left of the panel
 TRANSPARENT = (990, 5)  # outside the artwork's shape
 
-#The desktop's own colour, so that what shows through a window can be told from what it paints.
+# The desktop's own colour, so that what shows through a window can be told from what it paints.
 BACKGROUND = (0x33, 0x66, 0x99)
 KEY_GREEN = (0, 255, 0)
 
-#Rows of the tray menu, from its top edge.
+# Rows of the tray menu, from its top edge.
 QUIT_ROW = 33
 
 
 def wine_environment():
     return {"WINEPREFIX": PREFIX, "WINELOADER": WINE, "WINEDEBUG": "-all",
-#No installers of Wine's .NET and HTML engines: the client needs neither.
+            # No installers of Wine's .NET and HTML engines: the client needs neither.
             "WINEDLLOVERRIDES": "mscoree=;mshtml="}
 
 
@@ -64,15 +58,14 @@ def wine(*args, check=True):
 
 def prepare_prefix():
     """A Wine prefix for the tests: made once, with a font that has Chinese glyphs linked behind
-    the system's dialog font (the message boxes' texts are Chinese)."""
-    if not os.path.exists(os.path.join(PREFIX, "system.reg")):
-        wine("wineboot", "--init")
+    the system's dialog fonts (the message boxes' texts are Chinese)."""
+    if os.path.exists(os.path.join(PREFIX, "system.reg")):
+        return
+    wine("wineboot", "--init")
+    for font in ("Tahoma", "Microsoft Sans Serif"):
         wine("reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-             "/v", "Tahoma", "/t", "REG_MULTI_SZ", "/d", "wqy-zenhei.ttc,WenQuanYi Zen Hei", "/f")
-        wine("reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-             "/v", "Microsoft Sans Serif", "/t", "REG_MULTI_SZ", "/d",
-             "wqy-zenhei.ttc,WenQuanYi Zen Hei", "/f")
-        subprocess.run(["wineserver", "-w"], env=dict(os.environ, **wine_environment()), timeout=120)
+             "/v", font, "/t", "REG_MULTI_SZ", "/d", "wqy-zenhei.ttc,WenQuanYi Zen Hei", "/f")
+    subprocess.run(["wineserver", "-w"], env=dict(os.environ, **wine_environment()), timeout=120)
 
 
 def tray_icons():
@@ -87,7 +80,7 @@ def tray_icons():
         if '"panel": ("panel" "trayer")' in line:
             panel_depth = depth
         elif panel_depth is not None and depth == panel_depth + 3 and " 1x1+" not in line:
-#The icons docked in the panel; trayer keeps a 1x1 window of its own there too.
+            # The icons docked in the panel; trayer keeps a 1x1 window of its own there too.
             icons.append(window_geometry(int(line.split()[0], 16)))
     return icons
 
@@ -193,10 +186,10 @@ class WindowsClient(desktop.DesktopTestCase):
     def test_a_second_copy_runs_beside_the_first(self):
         self.start()
         self.login_window()
-        launch_second = launch(WINE, LAUNCHER, env=wine_environment())
-        self.addCleanup(launch_second.stop)
+        second = launch(WINE, LAUNCHER, env=wine_environment())
+        self.addCleanup(second.stop)
         wait_for(lambda: len(find_windows("^wd$")) == 2, 30, what="two login windows")
-        self.assertTrue(launch_second.running())
+        self.assertTrue(second.running())
 
     def test_without_configuration_it_runs_with_an_empty_login_window(self):
         app = self.start(NOCONFIG)
