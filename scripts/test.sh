@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: all of them on the optimised build,
-# the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows
+# clients (MinGW-w64): the 64-bit one's tests under Wine, the 32-bit one built (and tested where
+# this machine runs 32-bit programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +20,20 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 cmake --build --preset release --target format-check
 ctest --preset release --no-tests=error -j "$jobs"
+
+# The Windows builds run the optimised build's tools (skin packer, pack tool) rather than their own.
+host_tools="-DMICROCLIENT_HOST_TOOLS=$PWD/build/release"
+echo "== Windows client, 64-bit (windows-x64, tests under Wine) =="
+cmake --preset windows-x64 "$host_tools" >/dev/null
+cmake --build --preset windows-x64 -j "$jobs"
+ctest --preset windows-x64 --no-tests=error
+
+echo "== Windows client, 32-bit (windows-x86) =="
+cmake --preset windows-x86 "$host_tools" >/dev/null
+cmake --build --preset windows-x86 -j "$jobs"
+# Wine runs 32-bit programs only with its 32-bit side on a kernel that runs 32-bit programs.
+if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  ctest --preset windows-x86 --no-tests=error
+else
+  echo "windows-x86: built only; this machine runs no 32-bit Windows programs (Wine's 32-bit side)"
+fi

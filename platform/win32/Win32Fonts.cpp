@@ -11,7 +11,7 @@
 namespace win32platform {
 namespace {
 
-constexpr int kDefaultFontSize = 12; // the kit's TFontInfo default, for sizes that make no sense
+constexpr int kDefaultFontSize = 12;   // the kit's TFontInfo default, for sizes that make no sense
 constexpr WORD kMissingGlyph = 0xFFFF; // GetGlyphIndicesW's mark, with GGI_MARK_NONEXISTING_GLYPHS
 
 HFONT StockGuiFont() {
@@ -76,9 +76,9 @@ HFONT Win32Fonts::Get(const kit::TFontInfo* font, BYTE charset) {
             ? 0
             : std::max(1, static_cast<int>(std::lround(
                               (font->iSize > 0 ? font->iSize : kDefaultFontSize) * m_scale)));
-    const Key key = font == nullptr ? Key{u"", 0, false, false, false, charset}
-                                    : Key{font->sFontName.Str(), height, font->bBold,
-                                          font->bItalic, font->bUnderline, charset};
+    const Key key = font == nullptr ? Key(u"", 0, false, false, false, charset)
+                                    : Key(font->sFontName.Str(), height, font->bBold, font->bItalic,
+                                          font->bUnderline, charset);
     if (const auto found = m_fonts.find(key); found != m_fonts.end()) {
         return found->second;
     }

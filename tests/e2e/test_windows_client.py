@@ -1,6 +1,11 @@
-"""The Windows client under Wine on a virtual desktop with a tray host: the login window shaped
-from its picture, dragging it, the painted tabs, the close mark, the hand-over to the play window,
-the tray icon and its menu, the exit question, a second copy, and broken builds.
+"""The Windows client under Wine on a virtual desktop: the login window shaped from its picture,
+dragging it, the painted tabs, the close mark, the hand-over to the play window, the tray icon and
+its menu, the exit question, a second copy, and broken builds.
+
+Wine 8 docks its notification-area icons in an X tray host (trayer) but passes them no clicks, so
+the tray is tried in Wine's own desktop, which has a taskbar with a notification area as Windows
+has: a client of its own name runs there (a per-program setting of the prefix). Windows inside that
+desktop are no X windows: they are found by what the screen shows, and driven by keys.
 
 Debian's Wine has no HTML engine: its WebBrowser control is created and reports its navigations,
 but shows no page. So the hand-over is driven by the control's own first navigation, to a login
@@ -40,8 +45,13 @@ TRANSPARENT = (990, 5)  # outside the artwork's shape
 BACKGROUND = (0x33, 0x66, 0x99)
 KEY_GREEN = (0, 255, 0)
 
-# Rows of the tray menu, from its top edge.
-QUIT_ROW = 33
+# Wine's own desktop for the tray test: the client called SHELL_CLIENT runs in it.
+SHELL_CLIENT = "microclient-shell.exe"
+SHELL_DESKTOP = "shell"
+# The notification area at the right end of that desktop's taskbar, and the taskbar's colour.
+TRAY_AREA = (1860, 1056, 1918, 1080)
+TASKBAR = (212, 208, 200)
+WHITE = (255, 255, 255)
 
 
 def wine_environment():
@@ -59,34 +69,34 @@ def wine(*args, check=True):
 def prepare_prefix():
     """A Wine prefix for the tests: made once, with a font that has Chinese glyphs linked behind
     the system's dialog fonts (the message boxes' texts are Chinese)."""
-    if os.path.exists(os.path.join(PREFIX, "system.reg")):
+    # Settings are applied once per prefix; a prefix of an older test is set up again.
+    ready = os.path.join(PREFIX, "microclient-tests-1")
+    if os.path.exists(ready):
         return
     wine("wineboot", "--init")
     for font in ("Tahoma", "Microsoft Sans Serif"):
         wine("reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
              "/v", font, "/t", "REG_MULTI_SZ", "/d", "wqy-zenhei.ttc,WenQuanYi Zen Hei", "/f")
+    # Wine's desktop with a taskbar, for the client that runs in it.
+    width, height = desktop.SCREEN
+    wine("reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", SHELL_DESKTOP, "/d",
+         f"{width}x{height}", "/f")
+    wine("reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "EnableShell", "/t", "REG_DWORD",
+         "/d", "1", "/f")
+    wine("reg", "add", rf"HKCU\Software\Wine\AppDefaults\{SHELL_CLIENT}\Explorer", "/v",
+         "Desktop", "/d", SHELL_DESKTOP, "/f")
     subprocess.run(["wineserver", "-w"], env=dict(os.environ, **wine_environment()), timeout=120)
+    with open(ready, "w"):
+        pass
 
 
-def tray_icons():
-    """The icon windows docked in trayer's panel, as Geometry."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True,
-                         check=True).stdout
-    icons, panel_depth = [], None
-    for line in out.splitlines():
-        depth = len(line) - len(line.lstrip())
-        if panel_depth is not None and depth <= panel_depth and line.strip():
-            panel_depth = None
-        if '"panel": ("panel" "trayer")' in line:
-            panel_depth = depth
-        elif panel_depth is not None and depth == panel_depth + 3 and " 1x1+" not in line:
-            # The icons docked in the panel; trayer keeps a 1x1 window of its own there too.
-            icons.append(window_geometry(int(line.split()[0], 16)))
-    return icons
+def region_pixels(shot, box):
+    """The pixels of the screenshot in box (left, top, right, bottom)."""
+    left, top, right, bottom = box
+    return [shot.pixel(x, y)[:3] for y in range(top, bottom) for x in range(left, right)]
 
 
 class WindowsClient(desktop.DesktopTestCase):
-    TRAY = True
     FOLDER_PREFIX = "microclient-windows-"
 
     @classmethod
@@ -107,10 +117,10 @@ class WindowsClient(desktop.DesktopTestCase):
         subprocess.run(["wineserver", "-k"], env=dict(os.environ, **wine_environment()),
                        check=False, timeout=60)
 
-    def branded(self, links):
+    def branded(self, links, name=None):
         """A copy of the client whose link trailer is links."""
-        return desktop.client_with_links(LAUNCHER, PACK, self.folder,
-                                         f"microclient-{self.id().rsplit('.', 1)[-1]}.exe", links)
+        name = name or f"microclient-{self.id().rsplit('.', 1)[-1]}.exe"
+        return desktop.client_with_links(LAUNCHER, PACK, self.folder, name, links)
 
     def login_window(self):
         return window_geometry(find_window("^wd$", timeout=30))
@@ -133,6 +143,7 @@ class WindowsClient(desktop.DesktopTestCase):
     def test_dragging_the_artwork_moves_the_window(self):
         self.start()
         before = self.login_window()
+        time.sleep(1)
         drag(before.point(*BANNER), before.point(BANNER[0] - 150, BANNER[1] - 100))
         after = wait_for(lambda: (lambda g: g if g != before else None)(
             window_geometry(find_window("^wd$"))), 5, what="the window to move")
@@ -156,31 +167,51 @@ class WindowsClient(desktop.DesktopTestCase):
         self.assertEqual(app.wait(20), 0)
         self.assertEqual(find_windows(WINDOWS), [])
 
-    def test_hand_over_play_window_tray_and_the_exit_question(self):
+    def test_hand_over_opens_the_play_window_maximised(self):
         exe = self.branded(f"{SITE}/game/play.html?client=1|{SITE}/service.htm")
-        app = self.start(exe)
+        self.start(exe)
         play = window_geometry(find_window("^Quillmere$", timeout=30))
         wait_for(lambda: not find_windows("^wd$"), 10, what="the login window to go")
         self.assertEqual(find_windows("^ZorvaWindow$"), [], "the login page's window went too")
-        self.assertEqual((play.x, play.y), (0, 0), "maximised")
-        self.assertGreaterEqual(play.width, desktop.SCREEN[0] - 2)
-        icons = wait_for(tray_icons, 20, what="the icon in the tray")
-        self.assertEqual(len(icons), 1)
+        self.assertEqual((play.x, play.y, play.width, play.height), (0, 0, *desktop.SCREEN),
+                         "maximised over the work area (the whole screen: no panel here)")
         time.sleep(1)
-        desktop.screenshot(os.path.join(self.shots, "windows-play.png"))
+        shot = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "windows-play.png")))
+        band = shot.pixel(play.width // 2, 12)[:3]
+        self.assertEqual(band[2] > band[0], True, "the title band's blue across the top")
 
-        before = find_windows(".", visible=True)
-        click(*icons[0].center, button=3)
-        menu = window_geometry(wait_for(
-            lambda: [w for w in find_windows(".", visible=True) if w not in before], 10,
-            what="the tray menu")[0])
-        desktop.screenshot(os.path.join(self.shots, "windows-tray-menu.png"))
-        click(menu.x + menu.width // 2, menu.y + QUIT_ROW)
-        question = find_window("^提示$", timeout=10)
-        time.sleep(0.5)
-        desktop.screenshot(os.path.join(self.shots, "windows-exit-question.png"))
-        subprocess.run(["xdotool", "windowactivate", "--sync", str(question)], check=False)
-        key("Return")
+    def test_tray_menu_quits_through_the_exit_question(self):
+        exe = self.branded(f"{SITE}/game/play.html?client=1|{SITE}/service.htm", SHELL_CLIENT)
+        app = self.start(exe)
+        find_window("Wine desktop", timeout=30)
+
+        def icon_shown():
+            shot = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "shell.png")))
+            colours = [p for p in region_pixels(shot, TRAY_AREA) if p not in (TASKBAR, WHITE)]
+            return len(colours) > 20
+        wait_for(icon_shown, 30, interval=1, what="the icon in the notification area")
+        time.sleep(1)
+        before = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "shell-play.png")))
+        left, top, right, bottom = TRAY_AREA
+        icon = next((x, y) for y in range(top, bottom) for x in range(right - 1, left, -1)
+                    if before.pixel(x, y)[:3] not in (TASKBAR, WHITE))
+        click(icon[0] - 6, icon[1] + 6, button=3)
+        time.sleep(1.5)
+        menu = desktop.read_png(desktop.screenshot(
+            os.path.join(self.shots, "windows-tray-menu.png")))
+        above = (left - 120, top - 60, right, top)
+        self.assertNotEqual(region_pixels(menu, above), region_pixels(before, above),
+                            "the menu opens above the icon")
+        # The last item quits: it asks first.
+        key("Up", "Return")
+        time.sleep(1.5)
+        asked = desktop.read_png(desktop.screenshot(
+            os.path.join(self.shots, "windows-exit-question.png")))
+        width, height = desktop.SCREEN
+        middle = (width // 2 - 60, height // 2 - 20, width // 2 + 60, height // 2 + 20)
+        self.assertNotEqual(set(region_pixels(asked, middle)), {WHITE}, "a question in the middle")
+        self.assertTrue(app.running(), "nothing ends before the answer")
+        key("Return")  # the question's first button: yes
         self.assertEqual(app.wait(20), 0)
 
     def test_a_second_copy_runs_beside_the_first(self):
