@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the launcher and runs it against the bundled demo site:
 # on your display when there is one, otherwise on a virtual desktop, saving a screenshot.
+# With --windows, the Windows client under Wine follows as a second act (scripts/demo-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+windows_act=false
+for argument in "$@"; do
+  case $argument in
+    --windows) windows_act=true ;;
+    *) echo "usage: demo.sh [--windows]" >&2; exit 2 ;;
+  esac
+done
+if $windows_act; then
+  "$0"
+  exec scripts/demo-windows.sh
+fi
 
 scripts/install-deps.sh
 cmake --preset release >/dev/null
