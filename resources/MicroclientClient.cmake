@@ -1,3 +1,20 @@
+# The tools the build runs: the product's own targets in a native build; a cross build names
+# those of a native one (cmake/HostTools.cmake). Cached, so that a publisher's project that adds
+# the product as a subdirectory sees them where it calls the function.
+if(NOT DEFINED MICROCLIENT_PACK)
+  set(MICROCLIENT_SKINPACK microclient-skinpack CACHE INTERNAL "")
+  set(MICROCLIENT_PACK microclient-pack CACHE INTERNAL "")
+  set(MICROCLIENT_TOOL_DEPENDS microclient-skinpack microclient-pack CACHE INTERNAL "")
+endif()
+if(TARGET microclient-host-tools)
+  set(MICROCLIENT_PACK_TARGET microclient-host-tools CACHE INTERNAL "")
+elseif(TARGET microclient-pack)
+  set(MICROCLIENT_PACK_TARGET microclient-pack CACHE INTERNAL "")
+else()
+  set(MICROCLIENT_PACK_TARGET "" CACHE INTERNAL "")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/MicroclientWindows.cmake)
+
 # microclient_add_client(<target>
 #   CONFIG <file>        configuration document, compiled in as resource "XML" 104
 #   [ICON <png>]         application icon, resource 103 (one 48x48 32-bit picture)
@@ -26,22 +43,6 @@
 # and package name. Installing it (cmake --install, cpack) installs the executable with its links,
 # a desktop entry, the icon in the hicolor theme, AppStream metadata and an AppArmor profile.
 # Relative files resolve from the calling CMakeLists.txt; the product's own sources from this file.
-# The tools the build runs: the product's own targets in a native build; a cross build names
-# those of a native one (cmake/HostTools.cmake).
-if(NOT DEFINED MICROCLIENT_PACK)
-  set(MICROCLIENT_SKINPACK microclient-skinpack)
-  set(MICROCLIENT_PACK microclient-pack)
-  set(MICROCLIENT_TOOL_DEPENDS microclient-skinpack microclient-pack)
-endif()
-if(NOT DEFINED MICROCLIENT_PACK_TARGET)
-  if(TARGET microclient-host-tools)
-    set(MICROCLIENT_PACK_TARGET microclient-host-tools)
-  elseif(TARGET microclient-pack)
-    set(MICROCLIENT_PACK_TARGET microclient-pack)
-  endif()
-endif()
-include(${CMAKE_CURRENT_LIST_DIR}/MicroclientWindows.cmake)
-
 function(microclient_add_client target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "LINKS_WITHOUT_LOGIN;SKIP_CHECKS;NO_INSTALL" "CONFIG;ICON;MENU;SKIN;SITE_HOME;SITE_PAY;LINKS;TITLE" "ALLOWED_HOSTS")
   get_filename_component(product "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
