@@ -1,4 +1,5 @@
-// Says on standard error which Win32 call failed, for what, and why (GetLastError's text).
+// Says which Win32 call failed, for what, and why (GetLastError's text), as a warning of the
+// backend's diagnostics.
 #pragma once
 
 #include <string_view>
