@@ -117,10 +117,12 @@ class WindowsClient(desktop.DesktopTestCase):
         subprocess.run(["wineserver", "-k"], env=dict(os.environ, **wine_environment()),
                        check=False, timeout=60)
 
-    def branded(self, links, name=None):
-        """A copy of the client whose link trailer is links."""
+    def branded(self, links, name=None, folder=None):
+        """A copy of the client whose link trailer is links, in folder under the test's own."""
         name = name or f"microclient-{self.id().rsplit('.', 1)[-1]}.exe"
-        return desktop.client_with_links(LAUNCHER, PACK, self.folder, name, links)
+        where = os.path.join(self.folder, folder) if folder else self.folder
+        os.makedirs(where, exist_ok=True)
+        return desktop.client_with_links(LAUNCHER, PACK, where, name, links)
 
     def login_window(self):
         return window_geometry(find_window("^wd$", timeout=30))
@@ -168,7 +170,10 @@ class WindowsClient(desktop.DesktopTestCase):
         self.assertEqual(find_windows(WINDOWS), [])
 
     def test_hand_over_opens_the_play_window_maximised(self):
-        exe = self.branded(f"{SITE}/game/play.html?client=1|{SITE}/service.htm")
+        # Where players keep it: a folder and a file named in Chinese. The links come from the
+        # file itself, so its name must open as it is.
+        exe = self.branded(f"{SITE}/game/play.html?client=1|{SITE}/service.htm", "星落.exe",
+                           "玩家的游戏")
         self.start(exe)
         play = window_geometry(find_window("^Quillmere$", timeout=30))
         wait_for(lambda: not find_windows("^wd$"), 10, what="the login window to go")
