@@ -8,6 +8,7 @@
 
 #include "kit/string/CDuiString.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
