@@ -1,13 +1,10 @@
 // COM's strings and variants, owned, and turned into the kit's strings and diagnostics text.
 #include "platform/win32/ComValues.h"
 
-#include <cstdio>
 #include <cwchar>
 #include <string_view>
 
 namespace win32platform {
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide text is UTF-16");
 
 Bstr::Bstr(const kit::CDuiString& text)
     : m_text(::SysAllocStringLen(ToWide(text), static_cast<UINT>(text.GetLength()))) {}
@@ -45,10 +42,6 @@ kit::CDuiString FromWide(const wchar_t* text, std::size_t length) {
         return {};
     }
     return kit::CDuiString(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
-
-const wchar_t* ToWide(const kit::CDuiString& text) {
-    return reinterpret_cast<const wchar_t*>(text.GetData());
 }
 
 namespace {
@@ -89,12 +82,6 @@ bool VariantNumber(const VARIANT* value, long& number) {
     }
     number = V_I4(converted.Get());
     return true;
-}
-
-std::string HresultText(HRESULT result) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
-    return text;
 }
 
 } // namespace win32platform

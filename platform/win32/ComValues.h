@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win32/OleHeaders.h"
+#include "platform/win32/Win32Text.h"
 
 #include "kit/string/CDuiString.h"
 
@@ -45,15 +46,10 @@ private:
 
 kit::CDuiString FromWide(const wchar_t* text);
 kit::CDuiString FromWide(const wchar_t* text, std::size_t length);
-// NUL-terminated for the W calls.
-const wchar_t* ToWide(const kit::CDuiString& text);
 
 // The BSTR a variant holds, also through a reference; empty for anything else.
 kit::CDuiString VariantText(const VARIANT* value);
 // The number a variant holds, also through a reference; false when it holds none.
 bool VariantNumber(const VARIANT* value, long& number);
-
-// "0x80004005", as failures name their HRESULT.
-std::string HresultText(HRESULT result);
 
 } // namespace win32platform

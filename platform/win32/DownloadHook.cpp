@@ -3,6 +3,7 @@
 
 #include "platform/win32/ComValues.h"
 #include "platform/win32/OleControlSite.h"
+#include "platform/win32/Win32Diagnostics.h"
 
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/Diagnostics.h"
@@ -57,7 +58,7 @@ HRESULT STDMETHODCALLTYPE DownloadHook::Download(IMoniker* moniker, IBindCtx* co
             ::CoTaskMemFree(name);
         } else {
             kit::Warn(kit::kWebDiagnostics,
-                      "IMoniker::GetDisplayName failed for a download: " + HresultText(result));
+                      "IMoniker::GetDisplayName failed for a download: " + DescribeResult(result));
         }
     }
     if (kit::IBrowserEvents* events = m_site.Events()) {

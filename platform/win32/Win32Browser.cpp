@@ -4,6 +4,7 @@
 
 #include "platform/win32/ComValues.h"
 #include "platform/win32/NavigateErrorKind.h"
+#include "platform/win32/Win32Diagnostics.h"
 #include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32WindowSystem.h"
 
@@ -50,7 +51,7 @@ struct SafeArrayDestroyer {
 };
 
 void WarnFailed(const std::string& call, const std::string& input, HRESULT result) {
-    kit::Warn(kit::kWebDiagnostics, call + " failed for " + input + ": " + HresultText(result));
+    kit::Warn(kit::kWebDiagnostics, call + " failed for " + input + ": " + DescribeResult(result));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/win32/ComValues.h"
 #include "platform/win32/Win32Browser.h"
+#include "platform/win32/Win32Diagnostics.h"
 #include "platform/win32/Win32Handle.h"
 
 #include "kit/platform/Diagnostics.h"
@@ -27,7 +28,7 @@ std::unique_ptr<kit::IBrowser> Win32BrowserHost::CreateBrowser(kit::HWND window,
     const HRESULT result = ::CLSIDFromString(ToWide(clsid), &id);
     if (FAILED(result)) {
         kit::Warn(kit::kWebDiagnostics,
-                  "CLSIDFromString failed for \"" + className + "\": " + HresultText(result));
+                  "CLSIDFromString failed for \"" + className + "\": " + DescribeResult(result));
         return nullptr;
     }
     return Win32Browser::Create(native, id, className, events, m_windows, m_timers);

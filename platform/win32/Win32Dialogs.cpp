@@ -3,6 +3,7 @@
 #include "kit/platform/Diagnostics.h"
 #include "platform/win32/Win32Diagnostics.h"
 #include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Text.h"
 
 namespace win32platform {
 
@@ -13,8 +14,7 @@ int Win32Dialogs::MessageBox(kit::HWND owner, const kit::CDuiString& text,
     if (window != nullptr && !IsWindow(window)) {
         window = nullptr;
     }
-    const int answer = ::MessageBoxW(window, reinterpret_cast<const wchar_t*>(text.GetData()),
-                                     reinterpret_cast<const wchar_t*>(caption.GetData()), type);
+    const int answer = ::MessageBoxW(window, ToWide(text), ToWide(caption), type);
     if (answer != 0) {
         return answer;
     }

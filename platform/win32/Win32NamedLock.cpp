@@ -5,6 +5,7 @@
 #include "kit/platform/Platform.h"
 #include "kit/string/CDuiString.h"
 #include "platform/win32/Win32Diagnostics.h"
+#include "platform/win32/Win32Text.h"
 
 #include <string>
 
@@ -22,10 +23,6 @@ private:
 };
 
 constexpr std::wstring_view kProfileLockPrefix = L"microclient-profile-";
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
 
 std::string Quoted(std::wstring_view name) {
     return "\"" + win32platform::ToUtf8(name) + "\"";
@@ -52,7 +49,7 @@ std::wstring ProfileLockName(std::u16string_view name, int slot) {
 namespace kit {
 
 std::unique_ptr<NamedLock> OpenNamedLock(std::u16string_view name) {
-    const std::wstring mutexName = Wide(name);
+    const std::wstring mutexName = win32platform::WideCopy(name);
     // Held, never waited on: a second copy opens the first one's mutex and runs on.
     HANDLE mutex = OpenMutexW(MUTEX_ALL_ACCESS, TRUE, mutexName.c_str());
     if (mutex == nullptr) {

@@ -3,17 +3,12 @@
 #include "platform/win32/Win32CallFailure.h"
 #include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32Resample.h"
+#include "platform/win32/Win32Text.h"
 
 #include <algorithm>
 
 namespace win32platform {
 namespace {
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "the kit's UTF-16 is Windows' wide text");
-
-const wchar_t* Wide(const kit::CDuiString& text) {
-    return reinterpret_cast<const wchar_t*>(text.GetData());
-}
 
 ::RECT Intersect(const ::RECT& a, const ::RECT& b) {
     ::RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -159,7 +154,7 @@ void Win32Painter::DrawText(const kit::CDuiString& text, const kit::RECT& rect,
                   box.bottom - visible.top};
     // One line, the text as it is: no '&' prefixes.
     const UINT format = style | DT_SINGLELINE | DT_NOPREFIX;
-    if (::DrawTextW(dc, Wide(text), text.GetLength(), &layout, format) == 0) {
+    if (::DrawTextW(dc, ToWide(text), text.GetLength(), &layout, format) == 0) {
         ReportCallFailure("DrawTextW", "\"" + text.ToUtf8() + "\"");
     }
     ::RestoreDC(dc, saved);

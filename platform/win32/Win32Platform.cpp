@@ -20,6 +20,7 @@
 #include "platform/win32/Win32NotificationArea.h"
 #include "platform/win32/Win32PictureDecoder.h"
 #include "platform/win32/Win32Shell.h"
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32WindowSystem.h"
 
 #include <ole2.h>
@@ -56,7 +57,7 @@ private:
 std::wstring WindowClassName(std::string_view clientName) {
     const kit::CDuiString name =
         kit::CDuiString::FromUtf8(clientName.empty() ? "microclient" : clientName);
-    return std::wstring(name.View().begin(), name.View().end());
+    return win32platform::WideCopy(name.View());
 }
 
 class Win32Session final : public kit::PlatformSession {

@@ -3,6 +3,7 @@
 #include "kit/platform/Diagnostics.h"
 #include "kit/string/CDuiString.h"
 #include "platform/win32/Win32Diagnostics.h"
+#include "platform/win32/Win32Text.h"
 
 #include <algorithm>
 #include <array>
@@ -75,7 +76,7 @@ Win32ResourceModule::Win32ResourceModule(HMODULE module)
 
 std::optional<Bytes> Win32ResourceModule::Find(std::string_view typeName, int id) const {
     const kit::CDuiString wide = kit::CDuiString::FromUtf8(typeName);
-    return Load(reinterpret_cast<const wchar_t*>(wide.GetData()), id);
+    return Load(ToWide(wide), id);
 }
 
 std::optional<Bytes> Win32ResourceModule::Find(int typeNumber, int id) const {

@@ -3,6 +3,7 @@
 #include "kit/control/ContentPolicy.h"
 #include "kit/platform/Diagnostics.h"
 #include "platform/win32/Win32Diagnostics.h"
+#include "platform/win32/Win32Text.h"
 
 #include <shellapi.h>
 
@@ -35,8 +36,7 @@ void Win32Shell::Open(const kit::CDuiString& address) {
         return;
     }
     const HINSTANCE result =
-        ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t*>(address.GetData()),
-                      nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", ToWide(address), nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<std::intptr_t>(result) <= kShellExecuteLastError) {
         kit::Warn(kWin32Diagnostics, "ShellExecuteW failed for " + Described(*parsed) + ": " +
                                          DescribeError(GetLastError()));

@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Icon.h"
 #include "platform/win32/Win32NativeWindow.h"
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Units.h"
 
 #include "kit/platform/PictureDecoder.h"
@@ -15,10 +16,6 @@
 
 namespace win32platform {
 namespace {
-
-const wchar_t* Wide(const kit::CDuiString& text) {
-    return reinterpret_cast<const wchar_t*>(text.GetData());
-}
 
 Win32NativeWindow* Record(kit::HWND window) {
     return window ? Win32NativeWindow::From(ToNative(window)) : nullptr;
@@ -73,7 +70,7 @@ kit::HWND Win32WindowSystem::CreateNativeWindow(kit::IWindowReceiver& receiver, 
     const ::RECT device = ToDeviceRect(rc, ScaleOf(ownerWindow));
     Win32NativeWindow::Creation creation{&receiver, false};
     const ::HWND window =
-        ::CreateWindowExW(exStyle, m_windowClass.c_str(), Wide(title), style, device.left,
+        ::CreateWindowExW(exStyle, m_windowClass.c_str(), ToWide(title), style, device.left,
                           device.top, device.right - device.left, device.bottom - device.top,
                           ownerWindow, nullptr, m_instance, &creation);
     if (window == nullptr && !creation.refused) {
@@ -152,7 +149,7 @@ kit::RECT Win32WindowSystem::GetWorkArea(kit::HWND window) const {
 
 void Win32WindowSystem::SetWindowText(kit::HWND window, const kit::CDuiString& text) {
     if (IsWindow(window)) {
-        ::SetWindowTextW(ToNative(window), Wide(text));
+        ::SetWindowTextW(ToNative(window), ToWide(text));
     }
 }
 
@@ -260,7 +257,7 @@ void Win32WindowSystem::TrackPopupMenu(const kit::MenuResource& menu, int x, int
         const BOOL added = item.IsSeparator() ? ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr)
                                               : ::AppendMenuW(popup, MF_STRING,
                                                               static_cast<UINT_PTR>(item.commandId),
-                                                              Wide(item.text));
+                                                              ToWide(item.text));
         if (!added) {
             ReportCallFailure("AppendMenuW", "menu item \"" + item.text.ToUtf8() + "\"");
         }
