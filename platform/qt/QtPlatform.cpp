@@ -2,13 +2,7 @@
 // shell, the running executable.
 #include "kit/platform/Platform.h"
 
-#include "kit/platform/BrowserHost.h"
-#include "kit/platform/Dialogs.h"
-#include "kit/platform/Module.h"
-#include "kit/platform/NotificationArea.h"
-#include "kit/platform/PictureDecoder.h"
-#include "kit/platform/Shell.h"
-#include "kit/platform/WindowSystem.h"
+#include "kit/platform/InstalledServices.h"
 #include "kit/window/ScreenFit.h"
 #include "platform/posix/DisplayChoice.h"
 #include "platform/posix/PosixModule.h"
@@ -69,14 +63,6 @@ public:
         // The window class (WM_CLASS), the Wayland app id and startup notification all name it.
         QGuiApplication::setDesktopFileName(QString::fromUtf8(m_name.data()));
         QApplication::setQuitOnLastWindowClosed(false);
-        kit::SetDialogs(&m_dialogs);
-        kit::SetPictureDecoder(&m_decoder);
-        kit::SetWindowSystem(&m_windows);
-        kit::SetShell(&m_shell);
-        kit::SetBrowserHost(&m_browsers);
-        kit::SetNotificationArea(&m_notificationArea);
-        kit::SetModule(&m_module);
-        kit::SetDiagnostics(&m_diagnostics);
         if (m_signals.ReadDescriptor() >= 0) {
             m_signalNotifier = std::make_unique<QSocketNotifier>(m_signals.ReadDescriptor(),
                                                                  QSocketNotifier::Read);
@@ -104,17 +90,6 @@ public:
         if (fitting < ratio) {
             StartAgainAtScale(ratio, fitting);
         }
-    }
-
-    ~QtSession() override {
-        kit::SetDiagnostics(nullptr);
-        kit::SetModule(nullptr);
-        kit::SetNotificationArea(nullptr);
-        kit::SetBrowserHost(nullptr);
-        kit::SetShell(nullptr);
-        kit::SetWindowSystem(nullptr);
-        kit::SetPictureDecoder(nullptr);
-        kit::SetDialogs(nullptr);
     }
 
 private:
@@ -207,6 +182,9 @@ private:
     qtplatform::QtNotificationArea m_notificationArea{m_windows};
     posixplatform::PosixModule m_module;
     qtplatform::QtDiagnostics m_diagnostics;
+    // Installed after the services it names, taken out before they go.
+    kit::InstalledServices m_installed{{&m_diagnostics, &m_dialogs, &m_decoder, &m_windows,
+                                        &m_shell, &m_browsers, &m_notificationArea, &m_module}};
     posixplatform::TerminationSignals m_signals;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
     std::function<void()> m_onTermination;

@@ -4,14 +4,8 @@
 
 #include "kit/platform/Platform.h"
 
-#include "kit/platform/BrowserHost.h"
 #include "kit/platform/Diagnostics.h"
-#include "kit/platform/Dialogs.h"
-#include "kit/platform/Module.h"
-#include "kit/platform/NotificationArea.h"
-#include "kit/platform/PictureDecoder.h"
-#include "kit/platform/Shell.h"
-#include "kit/platform/WindowSystem.h"
+#include "kit/platform/InstalledServices.h"
 #include "kit/string/CDuiString.h"
 #include "platform/win32/Win32BrowserHost.h"
 #include "platform/win32/Win32Diagnostics.h"
@@ -64,28 +58,10 @@ class Win32Session final : public kit::PlatformSession {
 public:
     explicit Win32Session(std::string_view clientName)
         : m_windows(GetModuleHandleW(nullptr), WindowClassName(clientName)) {
-        kit::SetDiagnostics(&m_diagnostics);
         if (!m_apartment.Ready()) {
             kit::Warn(kit::kWebDiagnostics,
                       "OleInitialize failed: the web pages cannot be shown in this process");
         }
-        kit::SetDialogs(&m_dialogs);
-        kit::SetPictureDecoder(&m_decoder);
-        kit::SetWindowSystem(&m_windows);
-        kit::SetShell(&m_shell);
-        kit::SetBrowserHost(&m_browsers);
-        kit::SetNotificationArea(&m_notificationArea);
-        kit::SetModule(&m_module);
-    }
-    ~Win32Session() override {
-        kit::SetModule(nullptr);
-        kit::SetNotificationArea(nullptr);
-        kit::SetBrowserHost(nullptr);
-        kit::SetShell(nullptr);
-        kit::SetWindowSystem(nullptr);
-        kit::SetPictureDecoder(nullptr);
-        kit::SetDialogs(nullptr);
-        kit::SetDiagnostics(nullptr);
     }
     Win32Session(const Win32Session&) = delete;
     Win32Session& operator=(const Win32Session&) = delete;
@@ -106,6 +82,9 @@ private:
     win32platform::Win32BrowserHost m_browsers{m_windows};
     win32platform::Win32NotificationArea m_notificationArea;
     win32platform::Win32Module m_module;
+    // Installed after the services it names, taken out before they go.
+    kit::InstalledServices m_installed{{&m_diagnostics, &m_dialogs, &m_decoder, &m_windows,
+                                        &m_shell, &m_browsers, &m_notificationArea, &m_module}};
     std::function<void()> m_onTermination;
 };
 
