@@ -1,0 +1,39 @@
+# The unit tests' sources, relative to tests/: those every build runs (the Windows build under
+# Wine too), and those only the Linux build runs, as they use POSIX calls (getpid, setenv, mkdtemp,
+# chmod), /proc or the POSIX services.
+set(microclient_portable_unit_tests
+  unit/CDuiStringTest.cpp
+  unit/UtfTest.cpp
+  unit/CMarkupTest.cpp
+  unit/NumberListTest.cpp
+  unit/ResourceModuleTest.cpp
+  unit/MenuResourceTest.cpp
+  unit/ConfigReaderTest.cpp
+  unit/ExecutableImageTest.cpp
+  unit/FuzzCrashersTest.cpp
+  unit/FlowLayoutTest.cpp
+  unit/PictureDescriptionTest.cpp
+  unit/DialogBuilderTest.cpp
+  unit/InputTest.cpp
+  unit/ScreenFitTest.cpp
+  unit/ContentPolicyTest.cpp
+  unit/PublisherHostsTest.cpp
+  unit/RegistrableDomainTest.cpp
+  unit/PublicSuffixRulesTest.cpp
+  unit/WindowShapeTest.cpp
+  unit/BrowserControlTest.cpp
+  unit/GamePathTest.cpp
+  unit/ZipArchiveTest.cpp
+  unit/SkinFailureTest.cpp
+  support/ImageBuilders.cpp
+  support/InMemoryClient.cpp
+  support/TrailedModule.cpp
+)
+set(microclient_linux_unit_tests
+  unit/LinkTrailerTest.cpp
+  unit/RenderTest.cpp
+  unit/DisplayChoiceTest.cpp
+  unit/BrowserProfileTest.cpp
+  unit/SkinPackerTest.cpp
+  unit/FileReplacementTest.cpp
+)
