@@ -31,7 +31,7 @@ HICON MakeIcon(const kit::TImageInfo& picture, int size) {
         picture.pixels.size() < static_cast<std::size_t>(picture.nX) * picture.nY) {
         return nullptr;
     }
-    const std::string subject = "a " + std::to_string(size) + " px window icon";
+    const std::string subject = "a " + std::to_string(size) + " px icon";
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
     ResamplePart(
         {picture.pixels.data(), picture.nX, picture.nY, static_cast<std::size_t>(picture.nX)}, size,

@@ -1,4 +1,4 @@
-// Window icons from the kit's pictures.
+// Icons (windows', the notification area's) from the kit's pictures.
 #pragma once
 
 #include <windows.h>

@@ -4,6 +4,7 @@
 #include "kit/platform/PictureDecoder.h"
 #include "platform/win32/Win32Diagnostics.h"
 #include "platform/win32/Win32Handle.h"
+#include "platform/win32/Win32Icon.h"
 
 #include <algorithm>
 #include <string>
@@ -13,68 +14,9 @@ namespace {
 
 constexpr wchar_t kListenerClass[] = L"microclient.NotificationArea";
 constexpr wchar_t kTaskbarCreated[] = L"TaskbarCreated";
-constexpr int kOpaque = 0xFF;
-
-struct BitmapDeleter {
-    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter>;
 
 std::string DescribeWindow(HWND window) {
     return "window " + std::to_string(reinterpret_cast<std::uintptr_t>(window));
-}
-
-// An icon of the picture's pixels. Icons take straight alpha, the kit's pictures are
-// premultiplied: each colour is divided back by its alpha.
-HICON MakeIcon(const kit::TImageInfo& picture) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.nX;
-    info.bmiHeader.biHeight = -picture.nY; // top row first, as the kit's pixels
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const BitmapHandle colour(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (colour == nullptr || bits == nullptr) {
-        kit::Warn(kWin32Diagnostics, "CreateDIBSection failed for a notification-area icon: " +
-                                         DescribeError(GetLastError()));
-        return nullptr;
-    }
-    auto* out = static_cast<std::uint32_t*>(bits);
-    for (const std::uint32_t pixel : picture.pixels) {
-        const std::uint32_t alpha = pixel >> 24;
-        std::uint32_t straight = pixel;
-        if (alpha != 0 && alpha != kOpaque) {
-            straight = alpha << 24;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const std::uint32_t channel = (pixel >> shift) & kOpaque;
-                straight |=
-                    std::min<std::uint32_t>(kOpaque, (channel * kOpaque + alpha / 2) / alpha)
-                    << shift;
-            }
-        }
-        *out++ = straight;
-    }
-    // With a colour bitmap of 32 bits the alpha decides; the mask only has to be there.
-    const std::vector<std::uint8_t> maskBits(static_cast<std::size_t>((picture.nX + 15) / 16 * 2) *
-                                             static_cast<std::size_t>(picture.nY));
-    const BitmapHandle mask(CreateBitmap(picture.nX, picture.nY, 1, 1, maskBits.data()));
-    if (mask == nullptr) {
-        kit::Warn(kWin32Diagnostics, "CreateBitmap failed for a notification-area icon's mask: " +
-                                         DescribeError(GetLastError()));
-        return nullptr;
-    }
-    ICONINFO iconInfo{};
-    iconInfo.fIcon = TRUE;
-    iconInfo.hbmMask = mask.get();
-    iconInfo.hbmColor = colour.get();
-    HICON icon = CreateIconIndirect(&iconInfo); // copies both bitmaps
-    if (icon == nullptr) {
-        kit::Warn(kWin32Diagnostics, "CreateIconIndirect failed for a notification-area icon: " +
-                                         DescribeError(GetLastError()));
-    }
-    return icon;
 }
 
 HICON PictureIcon(const kit::IconImage* image) {
@@ -89,7 +31,8 @@ HICON PictureIcon(const kit::IconImage* image) {
                                          " bytes) cannot be decoded");
         return nullptr;
     }
-    return MakeIcon(*picture);
+    // At the picture's own size: the shell scales it to the area's.
+    return MakeIcon(*picture, std::max(picture->nX, picture->nY));
 }
 
 // A copy of the window's small icon, or of its large one: the area's copy is its own to destroy.
