@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Diagnostics.h"
 
+#include "platform/win32/Win32Text.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -101,33 +103,6 @@ std::string DescribeResult(HRESULT result) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(result));
     return WithMessage(std::string("HRESULT ") + hex, static_cast<DWORD>(result));
-}
-
-std::string ToUtf8(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(text.size());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
-    }
-    return utf8;
-}
-
-std::wstring ToWide(std::string_view utf8) {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int length = static_cast<int>(utf8.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), size);
-    }
-    return text;
 }
 
 } // namespace win32platform

@@ -37,8 +37,4 @@ private:
 std::string DescribeError(DWORD error);
 std::string DescribeResult(HRESULT result);
 
-// UTF-16 text of Windows as UTF-8, and back.
-std::string ToUtf8(std::wstring_view text);
-std::wstring ToWide(std::string_view utf8);
-
 } // namespace win32platform

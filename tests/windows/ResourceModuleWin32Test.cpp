@@ -7,6 +7,7 @@
 #include "platform/win32/Win32Diagnostics.h"
 #include "platform/win32/Win32PictureDecoder.h"
 #include "platform/win32/Win32ResourceModule.h"
+#include "platform/win32/Win32Text.h"
 #include "tests/windows/PictureFiles.h"
 
 #include <gtest/gtest.h>
