@@ -264,6 +264,46 @@ std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image) {
     return end;
 }
 
+std::optional<FileRange> PeCertificateTable(const ByteSource& image) {
+    const auto pe = ReadPeHeader(image);
+    if (!pe) {
+        return std::nullopt;
+    }
+    // The data directory follows the optional header's fixed fields, whose length depends on its
+    // magic; the certificate table is its fifth entry, and the entry holds a file offset.
+    constexpr std::uint16_t kPe32Magic = 0x10B;
+    constexpr std::uint16_t kPe32PlusMagic = 0x20B;
+    constexpr std::uint64_t kPe32Directories = 96;
+    constexpr std::uint64_t kPe32PlusDirectories = 112;
+    constexpr std::uint64_t kCertificateEntry = 4;
+    constexpr std::uint64_t kDirectoryEntry = 8;
+    const std::uint64_t optional = pe->signature + 24;
+    const std::uint64_t optionalSize = Fields(pe->fileHeader, false).Get(20, 2);
+    std::array<std::uint8_t, 2> magic{};
+    if (!image.Read(optional, magic)) {
+        return std::nullopt;
+    }
+    const auto kind = static_cast<std::uint16_t>(Fields(magic, false).Get(0, 2));
+    if (kind != kPe32Magic && kind != kPe32PlusMagic) {
+        return std::nullopt;
+    }
+    const std::uint64_t directories = kind == kPe32Magic ? kPe32Directories : kPe32PlusDirectories;
+    const std::uint64_t entry = directories + kCertificateEntry * kDirectoryEntry;
+    std::array<std::uint8_t, 4> count{};
+    std::array<std::uint8_t, kDirectoryEntry> fields{};
+    if (optionalSize < entry + kDirectoryEntry || !image.Read(optional + directories - 4, count) ||
+        Fields(count, false).Get(0, 4) <= kCertificateEntry ||
+        !image.Read(optional + entry, fields)) {
+        return std::nullopt;
+    }
+    const Fields table(fields, false);
+    const FileRange range{table.Get(0, 4), table.Get(4, 4)};
+    if (range.offset == 0 || range.size == 0) {
+        return std::nullopt;
+    }
+    return range;
+}
+
 std::optional<std::uint64_t> ImageEnd(const ByteSource& image) {
     std::array<std::uint8_t, 4> magic{};
     if (!image.Read(0, std::span(magic).first(2))) {

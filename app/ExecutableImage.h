@@ -48,5 +48,16 @@ std::optional<std::uint64_t> PeImageEnd(const ByteSource& image);
 // real size. Writers check the trailer offset against it before cutting a file.
 std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image);
 
+// A span of a file's bytes.
+struct FileRange {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+// PE: the certificate table, where a code signature sits (behind the image and its trailer), as
+// the optional header's data directory names it; nothing for an unsigned image or one that is no
+// PE.
+std::optional<FileRange> PeCertificateTable(const ByteSource& image);
+
 // Either of the above by the image's magic; nothing for unknown, corrupt or truncated headers.
 std::optional<std::uint64_t> ImageEnd(const ByteSource& image);

@@ -3,6 +3,7 @@
 #include "kit/platform/Dialogs.h"
 #include "kit/platform/Module.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -49,8 +50,12 @@ std::string ReadTrailerText(const ByteSource& file, std::uint64_t offset) {
         return {};
     }
     std::array<std::uint8_t, kMaxLinkTrailerBytes> buffer{};
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), file.Size() - offset));
+    std::uint64_t available = file.Size() - offset;
+    // A signature behind the trailer is never read as links.
+    if (const auto signature = PeCertificateTable(file); signature && signature->offset >= offset) {
+        available = std::min(available, signature->offset - offset);
+    }
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), available));
     if (!file.Read(offset, std::span(buffer).first(count))) {
         return {};
     }

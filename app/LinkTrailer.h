@@ -24,7 +24,7 @@ std::optional<std::uint64_t> TrailerOffset();
 // text, which the caller passes in empty. When the file cannot be opened, says so in a message box.
 void ReadLinkTrailer(const kit::CDuiString& path, std::string& text);
 
-// The trailer text at offset: at most 256 bytes, up to the first zero byte.
+// The trailer text at offset: at most 256 bytes, up to the first zero byte or a code signature.
 std::string ReadTrailerText(const ByteSource& file, std::uint64_t offset);
 
 // The non-empty pieces of text between separators, in order.

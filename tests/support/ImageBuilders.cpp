@@ -87,3 +87,16 @@ std::vector<std::uint8_t> BuildPe(const std::vector<PeSection>& sections, std::u
     }
     return bytes;
 }
+
+void AddPeCertificateTable(std::vector<std::uint8_t>& image, std::uint32_t offset,
+                           std::uint32_t size, std::uint32_t signatureOffset,
+                           std::uint32_t entries) {
+    Writer w(image, false);
+    const std::uint64_t optional = signatureOffset + 24;
+    const bool is64 = image[signatureOffset + 20] == kPe64OptionalHeader;
+    w.Put(optional, is64 ? 0x20B : 0x10B, 2);
+    const std::uint64_t directories = optional + (is64 ? 112 : 96);
+    w.Put(directories - 4, entries, 4);
+    w.Put(directories + 4 * 8, offset, 4);
+    w.Put(directories + 4 * 8 + 4, size, 4);
+}

@@ -45,3 +45,10 @@ inline constexpr std::uint16_t kPe64OptionalHeader = 240;
 std::vector<std::uint8_t> BuildPe(const std::vector<PeSection>& sections, std::uint32_t fileSize,
                                   std::uint32_t signatureOffset = 0x80,
                                   std::uint16_t optionalHeader = kPe32OptionalHeader);
+
+// Gives a PE image from BuildPe the optional header's magic and a data directory whose certificate
+// table entry names offset and size, as a code signature does; entries says how many the
+// directory counts.
+void AddPeCertificateTable(std::vector<std::uint8_t>& image, std::uint32_t offset,
+                           std::uint32_t size, std::uint32_t signatureOffset = 0x80,
+                           std::uint32_t entries = 16);

@@ -287,7 +287,8 @@ class LinksCommandTest(unittest.TestCase):
                 self.change("set", self.exe, trailer, *([] if entries else ["--allow-no-login"]))
                 self.assertEqual(self.show(),
                                  {"offset": image_end, "text": trailer, "entries": entries})
-                self.assertEqual(os.path.getsize(self.exe), image_end + len(trailer.encode()))
+                # The text is ended by a zero byte, so nothing written behind it reads as links.
+                self.assertEqual(os.path.getsize(self.exe), image_end + len(trailer.encode()) + 1)
                 self.assertEqual(stat.S_IMODE(os.stat(self.exe).st_mode), 0o751)
 
     def test_set_warns_of_entries_that_are_not_https(self):
@@ -326,7 +327,7 @@ class LinksCommandTest(unittest.TestCase):
         self.assertEqual(self.show(), {"offset": end, "text": "a|b", "entries": ["a", "b"]})
         with open(self.exe, "rb") as file:
             file.seek(end)
-            self.assertEqual(file.read(), b"a|b")
+            self.assertEqual(file.read(), b"a|b\0")
 
     def test_launcher_still_runs_with_a_new_trailer(self):
         self.change("set", self.exe, "http://127.0.0.1:1/login|http://127.0.0.1:1/service")
@@ -381,6 +382,37 @@ class LinksCommandTest(unittest.TestCase):
                 self.assertEqual(result.returncode, EXIT_FAILURE)
                 self.assertIn("refusing to cut it", text(result.stderr))
                 self.assertEqual(self.snapshot(path), before)
+
+    def test_a_signed_pe_image_keeps_its_signature(self):
+        # One section ending at 0x600, then a certificate table the data directory names.
+        image = bytearray(0x600)
+        image[0:2] = b"MZ"
+        struct.pack_into("<I", image, 0x3C, 0x80)
+        image[0x80:0x84] = b"PE\0\0"
+        struct.pack_into("<HH", image, 0x86, 1, 0)
+        struct.pack_into("<H", image, 0x94, 224)
+        struct.pack_into("<H", image, 0x98, 0x10B)
+        struct.pack_into("<I", image, 0x98 + 92, 16)
+        struct.pack_into("<II", image, 0x98 + 96 + 32, 0x608, 16)
+        struct.pack_into("<II", image, 0x178 + 16, 0x400, 0x200)
+        image += b"A|B\0\0\0\0\0" + struct.pack("<IHH", 16, 0x200, 2) + b"|not|links"
+        path = os.path.join(self.folder, "signed.exe")
+        with open(path, "wb") as file:
+            file.write(image)
+        self.assertEqual(self.show(path), {"offset": 0x600, "text": "A|B", "entries": ["A", "B"]})
+        before = self.snapshot(path)
+        for command in (["set", path, "C|D"], ["clear", path]):
+            with self.subTest(command=command[0]):
+                result = run("links", *command)
+                self.assertEqual(result.returncode, EXIT_FAILURE)
+                self.assertIn(f"{path} is signed", text(result.stderr))
+                self.assertIn("sign it again", text(result.stderr))
+                self.assertEqual(self.snapshot(path), before)
+        # A text without its zero byte ends where the signature begins.
+        image[0x600:0x608] = b"A|B|C|D|"
+        with open(path, "wb") as file:
+            file.write(image)
+        self.assertEqual(self.show(path)["text"], "A|B|C|D|")
 
     def test_a_link_to_the_executable_rewrites_the_executable(self):
         link = os.path.join(self.folder, "launcher-link")

@@ -144,6 +144,41 @@ TEST(ExecutableImage, PeDataEndCoversEverySectionAndTheRealTable) {
     EXPECT_FALSE(PeImageDataEnd(MemoryBytes(std::vector<std::uint8_t>{'M', 'Z'})));
 }
 
+TEST(ExecutableImage, PeCertificateTableComesFromTheDataDirectory) {
+    struct Case {
+        const char* name;
+        std::uint16_t optionalHeader;
+        std::uint32_t offset, size, entries;
+        std::optional<std::uint64_t> expected;
+    };
+    const Case cases[] = {
+        {"32-bit image", kPe32OptionalHeader, 0x600, 0x100, 16, 0x600},
+        {"64-bit image", kPe64OptionalHeader, 0x608, 0x80, 16, 0x608},
+        {"unsigned", kPe32OptionalHeader, 0, 0, 16, std::nullopt},
+        {"an offset but no size", kPe32OptionalHeader, 0x600, 0, 16, std::nullopt},
+        {"directory too short to hold the entry", kPe32OptionalHeader, 0x600, 0x100, 4,
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto image = BuildPe({{0x200, 0x400}}, 0x800, 0x80, c.optionalHeader);
+        AddPeCertificateTable(image, c.offset, c.size, 0x80, c.entries);
+        const auto table = PeCertificateTable(MemoryBytes(image));
+        EXPECT_EQ(table ? std::optional(table->offset) : std::nullopt, c.expected) << c.name;
+        if (table) {
+            EXPECT_EQ(table->size, c.size) << c.name;
+        }
+    }
+    // An optional header too small for a data directory, an unknown magic, and no PE at all.
+    auto small = BuildPe({{0x200, 0x400}}, 0x800, 0x80, 96);
+    AddPeCertificateTable(small, 0x600, 0x100);
+    EXPECT_FALSE(PeCertificateTable(MemoryBytes(small)));
+    auto foreign = BuildPe({{0x200, 0x400}}, 0x800);
+    AddPeCertificateTable(foreign, 0x600, 0x100);
+    foreign[0x80 + 24] = 0x07;
+    EXPECT_FALSE(PeCertificateTable(MemoryBytes(foreign)));
+    EXPECT_FALSE(PeCertificateTable(MemoryBytes(BuildElf({}))));
+}
+
 TEST(ExecutableImage, PeWithBadSignatureOffsetGivesNoEnd) {
     auto image = BuildPe({{0x100, 0x200}}, 0x400);
     image[0x3C] = 0xF0;

@@ -1,10 +1,12 @@
 #include "app/LinkTrailer.h"
 #include "platform/headless/RecordingDialogs.h"
 #include "platform/posix/PosixModule.h"
+#include "support/ImageBuilders.h"
 #include "support/TrailedModule.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +98,35 @@ TEST(LinkTrailer, ReadsAtMost256BytesUpToTheFirstZero) {
         const std::vector<std::uint8_t> bytes(c.file.begin(), c.file.end());
         EXPECT_EQ(ReadTrailerText(MemoryBytes(bytes), c.offset), c.expected)
             << c.file.substr(0, 20);
+    }
+}
+
+TEST(LinkTrailer, StopsWhereACodeSignatureBegins) {
+    // The image ends at 0x600; a signature written behind the trailer must never become links.
+    struct Case {
+        const char* name;
+        std::string trailer;
+        std::uint32_t signature;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"text without its zero, signature right behind", "A|B", 0x603, "A|B"},
+        {"text ended by a zero, then padding", std::string("A|B\0", 4) + "\0\0\0\0", 0x608, "A|B"},
+        {"signed without links", "", 0x600, ""},
+        // A table before the image end is no signature behind the trailer.
+        {"table inside the image", "A|B", 0x100, "A|B"},
+    };
+    for (const auto& c : cases) {
+        auto image = BuildPe({{0x200, 0x400}}, 0x600);
+        image.insert(image.end(), c.trailer.begin(), c.trailer.end());
+        image.resize(std::max<std::size_t>(image.size(), c.signature));
+        const std::string certificate = "\x48\x01|wrong|entries";
+        if (c.signature >= 0x600) {
+            image.resize(c.signature);
+            image.insert(image.end(), certificate.begin(), certificate.end());
+        }
+        AddPeCertificateTable(image, c.signature, static_cast<std::uint32_t>(certificate.size()));
+        EXPECT_EQ(ReadTrailerText(MemoryBytes(image), 0x600), c.expected) << c.name;
     }
 }
 

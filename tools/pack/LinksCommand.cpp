@@ -79,12 +79,26 @@ bool ImageKeepsItsData(const std::string& path, std::uint64_t offset, std::ostre
     return true;
 }
 
-int Replace(const std::string& path, const std::string& text, std::ostream& err) {
-    if (text.size() > kMaxLinkTrailerBytes) {
-        err << "microclient-pack: the link text is " << text.size()
-            << " bytes; a trailer holds at most " << kMaxLinkTrailerBytes << "\n";
-        return kExitFailure;
+// A signature covers the bytes behind the image too: new links would break it, and cutting the
+// file there would drop it.
+bool ImageIsUnsigned(const std::string& path, std::ostream& err) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        err << "microclient-pack: " << path << ": cannot open: " << std::strerror(errno) << "\n";
+        return false;
     }
+    if (PeCertificateTable(FileBytes(file.get()))) {
+        err << "microclient-pack: " << path
+            << " is signed, and changing its links would break the signature: set the links on "
+               "the unsigned client and sign it again (osslsigncode remove-signature -in SIGNED "
+               "-out UNSIGNED gives back the unsigned file)\n";
+        return false;
+    }
+    return true;
+}
+
+// Replaces what follows the image with tail.
+int Replace(const std::string& path, const std::string& tail, std::ostream& err) {
     // A link is followed to the executable it names, which is what gets rewritten.
     std::error_code ec;
     const std::string target = std::filesystem::canonical(path, ec).string();
@@ -97,11 +111,11 @@ int Replace(const std::string& path, const std::string& text, std::ostream& err)
     if (!ReadTrailer(target, offset, existing, err)) {
         return kExitFailure;
     }
-    if (!ImageKeepsItsData(target, offset, err)) {
+    if (!ImageKeepsItsData(target, offset, err) || !ImageIsUnsigned(target, err)) {
         return kExitFailure;
     }
     std::string error;
-    if (!ReplaceFileTail(target, offset, text, error)) {
+    if (!ReplaceFileTail(target, offset, tail, error)) {
         err << "microclient-pack: " << error << "\n";
         return kExitFailure;
     }
@@ -137,16 +151,22 @@ int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     }
     const bool allowNoLogin = args.size() == 4 && args[3] == "--allow-no-login";
     if ((args.size() == 3 || allowNoLogin) && args[0] == "set") {
+        if (args[2].size() > kMaxLinkTrailerBytes) {
+            err << "microclient-pack: the link text is " << args[2].size()
+                << " bytes; a trailer holds at most " << kMaxLinkTrailerBytes << "\n";
+            return kExitFailure;
+        }
         // Without an entry the login window shows an empty page: only on purpose.
-        if (!allowNoLogin && args[2].size() <= kMaxLinkTrailerBytes &&
-            !LinkTrailerEntry(args[2], 0)) {
+        if (!allowNoLogin && !LinkTrailerEntry(args[2], 0)) {
             err << "microclient-pack: \"" << Printable(args[2])
                 << "\" gives no login entry (entries are separated by '|', as in "
                    "\"https://example.com/login|https://example.com/service\"); add "
                    "--allow-no-login to write it anyway\n";
             return kExitFailure;
         }
-        const int result = Replace(args[1], args[2], err);
+        // Ended by a zero byte, so that nothing written behind it later (a signature) is read as
+        // links.
+        const int result = Replace(args[1], args[2] + '\0', err);
         if (result == 0) {
             WarnOfUnencryptedEntries(args[2], err);
         }
