@@ -42,6 +42,8 @@ import desktop  # noqa: E402
 from desktop import Geometry, find_window, launch, wait_for, window_geometry  # noqa: E402
 
 SITE_PORT = desktop.DEMO_SITE_PORT
+# Where the Windows figures (bench/measure-windows-startup.py) begin in the markdown.
+WINDOWS_FIGURES = "## Windows client"
 LOGIN_PAGE = f"http://127.0.0.1:{SITE_PORT}/client/login.shtml"
 SCREEN_W, SCREEN_H = desktop.SCREEN
 LOGIN_W, LOGIN_H = 997, 595
@@ -531,7 +533,11 @@ def main():
     print(text)
     if args.markdown:
         plot = f"\n![Medians]({os.path.relpath(args.plot, Path(args.markdown).parent)})\n" if args.plot else ""
-        Path(args.markdown).write_text("# Benchmarks\n\n" + text + plot)
+        # The Windows figures come from another measurement and are kept as they are.
+        old = Path(args.markdown).read_text() if Path(args.markdown).exists() else ""
+        windows = old[old.index(WINDOWS_FIGURES):] if WINDOWS_FIGURES in old else ""
+        Path(args.markdown).write_text("# Benchmarks\n\n" + text + plot +
+                                       ("\n" + windows if windows else ""))
     if args.plot:
         def scaled(key, scale):
             return {s: median(s, key) and median(s, key) * scale for s in subjects}

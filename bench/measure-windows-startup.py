@@ -2,11 +2,16 @@
 """Measures the Windows client's start under Wine against a bare Win32 window under Wine: time from
 starting the program to its window mapped and to its first frame on screen. Wine's own server is
 kept running between runs, as it is between a player's programs, so that its start-up is not
-counted. Runs on a virtual desktop of its own.
+counted. Runs on a virtual desktop of its own. With --markdown, writes the Windows figures (these
+times, and the sizes of the clients and the installer) as the last section of that file.
 
-usage: measure-windows-startup.py CLIENT BARE_WINDOW [RUNS]   (64-bit programs; WINE names Wine's
-64-bit loader, /usr/lib/wine/wine64 by default)
+usage: measure-windows-startup.py CLIENT BARE_WINDOW [RUNS] [--x86 CLIENT] [--installer FILE]
+                                  [--markdown FILE]
+(CLIENT and BARE_WINDOW are 64-bit programs; WINE names Wine's 64-bit loader,
+/usr/lib/wine/wine64 by default)
 """
+import argparse
+import datetime
 import os
 import statistics
 import subprocess
@@ -57,11 +62,63 @@ def measure_once(exe, name, env, screen):
         desktop.wait_for(lambda: not window(name), 20, what=f"{name} to go")
 
 
+def size_mb(path):
+    return os.path.getsize(path) / 1e6
+
+
+def markdown(args, results, runs):
+    """The Windows section of the benchmarks page."""
+    def medians(name):
+        return (statistics.median(r[0] for r in results[name]) * 1000,
+                statistics.median(r[1] for r in results[name]) * 1000)
+    bare, client = medians("bare"), medians("wd")
+    wine = subprocess.run([WINE, "--version"], capture_output=True, text=True).stdout.strip()
+    lines = [
+        "## Windows client",
+        "",
+        f"Measured {datetime.date.today()} under {wine} (64-bit) on a 1920×1080 Xvfb desktop, "
+        f"median of {runs} starts each, Wine's server kept running (`scripts/bench-windows.sh`).",
+        "",
+        "| figure | client | bare Win32 window | client ÷ bare |",
+        "|---|---|---|---|",
+        f"| start → window mapped (ms) | {client[0]:.0f} | {bare[0]:.0f} | {client[0] / bare[0]:.2f} |",
+        f"| start → first frame on screen (ms) | {client[1]:.0f} | {bare[1]:.0f} | "
+        f"{client[1] / bare[1]:.2f} |",
+        "",
+        "Sizes with the demo skin and links (MinSizeRel, runtimes linked in, no symbol table):",
+        "",
+        "| file | MB | target |",
+        "|---|---|---|",
+    ]
+    if args.x86:
+        x86 = size_mb(args.x86)
+        lines.append(f"| 32-bit client | {x86:.2f} | under 2 MB: {'met' if x86 < 2 else 'not met'} |")
+    lines.append(f"| 64-bit client | {size_mb(args.client):.2f} | |")
+    if args.installer:
+        lines.append(f"| installer of the 64-bit client (NSIS, LZMA) | {size_mb(args.installer):.2f} | |")
+    return "\n".join(lines) + "\n"
+
+
+def write_section(path, section):
+    """Replaces the Windows section at the end of the page, or adds it."""
+    marker = section.splitlines()[0]
+    text = open(path, encoding="utf-8").read() if os.path.exists(path) else "# Benchmarks\n"
+    if marker in text:
+        text = text[:text.index(marker)]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text.rstrip("\n") + "\n\n" + section)
+
+
 def main():
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    client, bare = sys.argv[1], sys.argv[2]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("client")
+    parser.add_argument("bare")
+    parser.add_argument("runs", nargs="?", type=int, default=5)
+    parser.add_argument("--x86")
+    parser.add_argument("--installer")
+    parser.add_argument("--markdown")
+    args = parser.parse_args()
+    client, bare, runs = args.client, args.bare, args.runs
     prefix = tempfile.mkdtemp(prefix="microclient-wine-bench-")
     env = dict(os.environ, WINEPREFIX=prefix, WINELOADER=WINE, WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree=;mshtml=")
@@ -86,6 +143,10 @@ def main():
     ratio = statistics.median(r[1] for r in results["wd"]) / statistics.median(
         r[1] for r in results["bare"])
     print(f"first frame: the client takes {ratio:.2f}x the bare window's time")
+    if args.markdown:
+        section = markdown(args, results, runs)
+        print(section)
+        write_section(args.markdown, section)
 
 
 if __name__ == "__main__":

@@ -40,8 +40,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/MicroclientWindows.cmake)
 # )
 # Builds one branded launcher: everything that varies between clients is chosen here, at build time.
 # The target's name is the client's identity: executable, window class, desktop entry, icon name
-# and package name. Installing it (cmake --install, cpack) installs the executable with its links,
-# a desktop entry, the icon in the hicolor theme, AppStream metadata and an AppArmor profile.
+# and package name. On Linux, installing it (cmake --install, cpack) installs the executable with
+# its links, a desktop entry, the icon in the hicolor theme, AppStream metadata and an AppArmor
+# profile, and cpack makes a Debian package. On Windows (a MinGW-w64 toolchain) the client is one
+# .exe, signed when MICROCLIENT_SIGN is on, and cpack makes its NSIS installer.
 # Relative files resolve from the calling CMakeLists.txt; the product's own sources from this file.
 function(microclient_add_client target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "LINKS_WITHOUT_LOGIN;SKIP_CHECKS;NO_INSTALL" "CONFIG;ICON;MENU;SKIN;SITE_HOME;SITE_PAY;LINKS;TITLE" "ALLOWED_HOSTS")
@@ -173,19 +175,34 @@ const char* ClientVersion() { return \"@version@\"; }
       COMMENT "Appending the link trailer to ${target}"
       VERBATIM)
   endif()
+  if(WIN32)
+    # Last, as the signature covers the links too.
+    _microclient_windows_sign(${target} "${gen}" "${ARG_TITLE}")
+  endif()
 
   if(ARG_NO_INSTALL)
     return()
   endif()
+  # Package defaults for the calling project (include(CPack) after this call): each helper names
+  # its settings in package_settings and gives their values as package_<setting>.
   if(WIN32)
-    install(TARGETS ${target} RUNTIME DESTINATION .)
-    return()
+    _microclient_windows_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${version}")
+  else()
+    _microclient_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${ARG_LINKS}" "${links_flags}")
+    _microclient_debian_package(${target} "${gen}")
   endif()
-  _microclient_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${ARG_LINKS}" "${links_flags}")
+  foreach(name IN LISTS package_settings)
+    if(NOT DEFINED ${name})
+      set(${name} "${package_${name}}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
 
-  # Defaults for a Debian package of the calling project (include(CPack) after this call; set
-  # CPACK_PACKAGE_CONTACT for the maintainer). The libraries' packages come from the executable;
-  # what it does not link (the engine's helper process and data, the desktop's opener) is added.
+# Defaults for a Debian package (set CPACK_PACKAGE_CONTACT for the maintainer). The libraries'
+# packages come from the executable; what it does not link (the engine's helper process and data,
+# the desktop's opener) is added.
+function(_microclient_debian_package target gen)
+  set(names "")
   foreach(setting
       "CPACK_GENERATOR;DEB"
       "CPACK_PACKAGE_NAME;${target}"
@@ -196,10 +213,10 @@ const char* ClientVersion() { return \"@version@\"; }
       "CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA;${gen}/deb/postinst"
       "CPACK_STRIP_FILES;ON")
     list(POP_FRONT setting name)
-    if(NOT DEFINED ${name})
-      set(${name} "${setting}" PARENT_SCOPE)
-    endif()
+    list(APPEND names ${name})
+    set(package_${name} "${setting}" PARENT_SCOPE)
   endforeach()
+  set(package_settings "${names}" PARENT_SCOPE)
 endfunction()
 
 # LINKS must give the login page: the launcher takes entries only from a text with a '|', and the

@@ -8,6 +8,9 @@ packages=(
   # the 64-bit one and its tests, GoogleTest's sources to build for Windows
   build-essential dpkg-dev cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine64 googletest
+  # shipping the Windows clients: code signing (and a throw-away certificate in the tests), the
+  # NSIS installer
+  osslsigncode openssl nsis
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shape0-dev zlib1g-dev libpng-dev nlohmann-json3-dev libpsl-dev publicsuffix
   # tests and benchmarks

@@ -1,0 +1,267 @@
+"""A publisher's own project (tests/fixtures/publisher) brands a Windows client from the product's
+sources with the MinGW-w64 toolchain, from scratch (the build makes its own host tools), and signs
+it with a throw-away certificate made here: the client is one signed GUI program that still reads
+its links; the NSIS installer is signed, installs silently under Wine per machine and per user,
+puts the client, its Start-menu entry and desktop shortcut and its entry in the system's list of
+programs in place, the installed client starts, and the silent uninstaller removes all of it. A
+missing certificate or a broken configuration fails the build, naming the file.
+
+Arguments: the product's source folder. Environment: WINE (Wine's 64-bit loader). Builds in a
+scratch folder of its own (several minutes).
+"""
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+REPO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else os.path.abspath(
+    os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
+
+import desktop  # noqa: E402
+from desktop import click, find_window, find_windows, launch, wait_for, window_geometry  # noqa: E402
+
+FIXTURE = os.path.join(REPO, "tests", "fixtures", "publisher")
+TOOLCHAIN = os.path.join(REPO, "cmake", "toolchains", "mingw-w64-x86_64.cmake")
+WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
+JOBS = str(os.cpu_count() or 2)
+LINKS = "http://127.0.0.1:47810/client/login.shtml|http://127.0.0.1:47810/service.htm"
+TITLE = "Starfall Online"
+INSTALLER = "starfall-2.3.1-win64.exe"
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\starfall"
+# What Windows itself ships: the client needs no DLL beside it.
+SYSTEM_DLLS = {"advapi32", "comctl32", "comdlg32", "gdi32", "kernel32", "msimg32", "msvcrt",
+               "ole32", "oleaut32", "shell32", "shlwapi", "urlmon", "user32", "uxtheme", "version",
+               "windowscodecs", "ws2_32"}
+CLOSE = (845, 149)  # the login window's close mark
+
+
+def run(*argv, check=True, **kwargs):
+    result = subprocess.run(argv, capture_output=True, text=True, errors="replace", **kwargs)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{shlex.join(argv)} failed ({result.returncode}):\n"
+                             f"{result.stdout[-4000:]}\n{result.stderr[-4000:]}")
+    return result
+
+
+class WindowsPublisherProject(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        for program in ("x86_64-w64-mingw32-g++-posix", "makensis", "osslsigncode", "openssl",
+                        WINE):
+            if not shutil.which(program):
+                raise AssertionError(f"{program} is missing: run scripts/install-deps.sh")
+        cls.scratch = tempfile.mkdtemp(prefix="microclient-publisher-windows-")
+        cls.addClassCleanup(shutil.rmtree, cls.scratch, True)
+        cls.build = os.path.join(cls.scratch, "build")
+        cls.make_certificate()
+        cls.rebuild()
+        cls.client = os.path.join(cls.build, "starfall.exe")
+        cls.pack = os.path.join(cls.build, "host-tools", "tools", "microclient-pack")
+        cls.prepare_wine()
+
+    @classmethod
+    def make_certificate(cls):
+        """A throw-away code-signing certificate with a password, as a publisher's PKCS#12 file."""
+        cls.certificate = os.path.join(cls.scratch, "publisher.pem")
+        key = os.path.join(cls.scratch, "publisher.key")
+        cls.password = os.path.join(cls.scratch, "password.txt")
+        with open(cls.password, "w", encoding="ascii") as f:
+            f.write("a throw-away secret\n")
+        run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+            "-subj", "/CN=Starfall Games (test)", "-addext", "extendedKeyUsage=codeSigning",
+            "-keyout", key, "-out", cls.certificate)
+        cls.pkcs12 = os.path.join(cls.scratch, "publisher.p12")
+        run("openssl", "pkcs12", "-export", "-inkey", key, "-in", cls.certificate,
+            "-out", cls.pkcs12, "-passout", f"file:{cls.password}")
+
+    @classmethod
+    def configure(cls, **settings):
+        """Configures the fixture for 64-bit Windows, signing; settings override cache entries."""
+        values = {"STARFALL_CONFIG": "branding/config.xml",
+                  "STARFALL_SKIN": os.path.join(REPO, "skin"),
+                  "STARFALL_LINKS": LINKS,
+                  "MICROCLIENT_SIGN": "ON",
+                  "MICROCLIENT_SIGN_CERTIFICATE": cls.pkcs12,
+                  "MICROCLIENT_SIGN_PASSWORD_FILE": cls.password, **settings}
+        return run("cmake", "-S", FIXTURE, "-B", cls.build, "-G", "Ninja",
+                   f"-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}", "-DCMAKE_BUILD_TYPE=MinSizeRel",
+                   f"-DMICROCLIENT_SOURCE={REPO}",
+                   *[f"-D{name}={value}" for name, value in values.items()], check=False)
+
+    @classmethod
+    def rebuild(cls):
+        """The fixture as the other tests expect it, whatever a test changed."""
+        configured = cls.configure()
+        if configured.returncode != 0:
+            raise AssertionError(f"configuring the publisher's project failed:\n{configured.stderr}")
+        run("cmake", "--build", cls.build, "-j", JOBS)
+
+    @classmethod
+    def prepare_wine(cls):
+        """A Wine prefix of the test's own; the user's folders (Desktop) live in its scratch home,
+        and Wine makes no menu entries on this machine for the shortcuts."""
+        cls.home = os.path.join(cls.scratch, "home")
+        os.makedirs(os.path.join(cls.home, "Desktop"))
+        cls.wine_env = dict(os.environ, HOME=cls.home, WINEPREFIX=os.path.join(cls.scratch, "wine"),
+                            WINELOADER=WINE, WINEDEBUG="-all",
+                            WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d",
+                            XDG_CONFIG_HOME=os.path.join(cls.home, ".config"),
+                            XDG_DATA_HOME=os.path.join(cls.home, ".local", "share"))
+        cls.wine("wineboot", "--init")
+        cls.addClassCleanup(subprocess.run, ["wineserver", "-k"], env=cls.wine_env, check=False)
+
+    @classmethod
+    def wine(cls, *args, check=True):
+        result = subprocess.run([WINE, *args], env=cls.wine_env, capture_output=True, text=True,
+                                errors="replace", timeout=300)
+        if check and result.returncode != 0:
+            raise AssertionError(f"wine {shlex.join(args)} failed ({result.returncode}):\n"
+                                 f"{result.stdout[-2000:]}\n{result.stderr[-2000:]}")
+        return result
+
+    def unix_path(self, windows_path):
+        path = self.wine("winepath", "-u", windows_path).stdout.strip()
+        self.assertTrue(path, f"Wine names no place for {windows_path}")
+        return path
+
+    def registry(self, hive):
+        """The values of the client's key in the system's list of programs, or None."""
+        result = self.wine("reg", "query", rf"{hive}\{UNINSTALL_KEY}", check=False)
+        if result.returncode != 0:
+            return None
+        return dict(re.findall(r"(?m)^\s+(\w+)\s+REG_\w+\s+(.*?)\s*$", result.stdout))
+
+    def verify_signature(self, path):
+        verified = run("osslsigncode", "verify", "-CAfile", self.certificate, "-in", path,
+                       check=False)
+        self.assertIn("Signature verification: ok", verified.stdout, verified.stdout + verified.stderr)
+
+    def test_the_client_is_one_signed_program_that_reads_its_links(self):
+        headers = run("x86_64-w64-mingw32-objdump", "-p", self.client).stdout
+        self.assertRegex(headers, r"Subsystem\s+0*2\s+\(Windows GUI\)")
+        dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)\.dll", headers, re.I)}
+        self.assertEqual(dlls - SYSTEM_DLLS, set(), "only DLLs that Windows ships")
+        with open(self.client, "rb") as f:
+            image = f.read()
+        for text in ("2.3.1.0", TITLE, "starfall.exe"):
+            self.assertIn(text.encode("utf-16-le"), image, f"version block: {text}")
+        self.verify_signature(self.client)
+        shown = run(self.pack, "links", "show", self.client).stdout
+        self.assertIn('"text": "' + LINKS + '"', shown, "the links read through the signature")
+        # Changing the links would break the signature: refused, the file as it was.
+        refused = run(self.pack, "links", "set", self.client, "https://other.example/|x",
+                      check=False)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("is signed", refused.stderr)
+        self.assertIn("sign it again", refused.stderr)
+        with open(self.client, "rb") as f:
+            self.assertEqual(f.read(), image)
+
+    def test_the_installer_installs_runs_and_uninstalls_per_machine_and_per_user(self):
+        run("cpack", "-G", "NSIS", cwd=self.build)
+        installers = sorted(name for name in os.listdir(self.build) if name.endswith("-win64.exe"))
+        self.assertEqual(installers, [INSTALLER])
+        installer = os.path.join(self.build, INSTALLER)
+        self.assertRegex(run("file", installer).stdout, r"PE32\+ executable \(GUI\) x86-64")
+        self.verify_signature(installer)
+        cases = [
+            ("AllUsers", "HKLM", r"C:\Program Files\Starfall Online",
+             r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs", r"C:\users\Public\Desktop"),
+            ("CurrentUser", "HKCU", r"%LOCALAPPDATA%\Programs\Starfall Online",
+             r"%APPDATA%\Microsoft\Windows\Start Menu\Programs", r"%USERPROFILE%\Desktop"),
+        ]
+        for mode, hive, folder, menu, desk in cases:
+            with self.subTest(mode):
+                self.install_run_uninstall(installer, mode, hive, folder, menu, desk)
+
+    def expand(self, windows_path):
+        """The path with its %VARIABLES% as Wine's Windows sets them."""
+        return re.sub(r"%(\w+)%", lambda variable: self.wine(
+            "cmd", "/c", "echo", variable.group(0)).stdout.strip(), windows_path)
+
+    def install_run_uninstall(self, installer, mode, hive, folder, menu, desk):
+        folder, menu, desk = (self.expand(path) for path in (folder, menu, desk))
+        placed = {
+            "client": rf"{folder}\starfall.exe",
+            "uninstaller": rf"{folder}\uninstall.exe",
+            "Start-menu entry": rf"{menu}\{TITLE}.lnk",
+            "desktop shortcut": rf"{desk}\{TITLE}.lnk",
+        }
+        self.wine(installer, "/S", f"/{mode}")
+        # Wine names no place for a folder that does not exist yet.
+        placed = {what: self.unix_path(path) for what, path in placed.items()}
+        for what, path in placed.items():
+            self.assertTrue(os.path.isfile(path), f"{what} at {path}")
+        with open(placed["client"], "rb") as installed, open(self.client, "rb") as built:
+            self.assertEqual(installed.read(), built.read(), "installed as built: signed, links")
+        self.verify_signature(placed["uninstaller"])
+        values = self.registry(hive)
+        self.assertIsNotNone(values, f"{hive}\\{UNINSTALL_KEY}")
+        self.assertEqual(values["DisplayName"], TITLE)
+        self.assertEqual(values["DisplayVersion"], "2.3.1")
+        self.assertEqual(values["InstallLocation"], folder)
+        self.assertEqual(values["DisplayIcon"], f'"{folder}\\starfall.exe",0')
+        self.assertEqual(values["QuietUninstallString"], f'"{folder}\\uninstall.exe" /S /{mode}')
+        other = "HKCU" if hive == "HKLM" else "HKLM"
+        self.assertIsNone(self.registry(other), "registered in one place only")
+
+        self.start_installed_client(rf"{folder}\starfall.exe")
+
+        # What the system's list of programs runs to uninstall quietly. The uninstaller copies
+        # itself away and returns at once; it is done when the folder is gone.
+        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', values["QuietUninstallString"]).groups()
+        self.wine(program, *arguments.split())
+        wait_for(lambda: not os.path.exists(os.path.dirname(placed["client"])), 60,
+                 interval=0.5, what=f"the uninstaller to remove {folder}")
+        for what, path in placed.items():
+            self.assertFalse(os.path.exists(path), f"{what} removed")
+        self.assertIsNone(self.registry(hive), "the entry in the list of programs removed")
+
+    def start_installed_client(self, exe):
+        """Starts the installed client as its shortcut does; its login window shows and its close
+        mark ends it. (Wine shows no page: the login page itself is not looked at here.)"""
+        with desktop.VirtualDesktop():
+            app = launch(WINE, exe, env={key: self.wine_env[key] for key in (
+                "HOME", "WINEPREFIX", "WINELOADER", "WINEDEBUG", "WINEDLLOVERRIDES")})
+            try:
+                login = window_geometry(find_window("^wd$", timeout=60))
+                self.assertEqual((login.width, login.height), (997, 595))
+                time.sleep(1)
+                click(*login.point(*CLOSE))
+                self.assertEqual(app.wait(20), 0, app.stderr())
+                self.assertEqual(find_windows("^wd$"), [])
+            finally:
+                app.stop()
+
+    def test_mistakes_fail_the_build_naming_the_file(self):
+        self.addCleanup(self.rebuild)
+        missing = os.path.join(self.scratch, "no-such-certificate.p12")
+        wrong_password = os.path.join(self.scratch, "wrong-password.txt")
+        with open(wrong_password, "w", encoding="ascii") as f:
+            f.write("not the secret\n")
+        cases = [
+            ({"MICROCLIENT_SIGN_CERTIFICATE": missing},
+             f"the certificate {missing} does not exist"),
+            ({"MICROCLIENT_SIGN_CERTIFICATE": ""}, "no certificate: set MICROCLIENT_SIGN_CERTIFICATE"),
+            ({"MICROCLIENT_SIGN_PASSWORD_FILE": wrong_password}, "starfall.exe with " + self.pkcs12),
+            ({"STARFALL_CONFIG": os.path.join(FIXTURE, "broken", "unparsable.xml")},
+             "unparsable.xml:4: end tag"),
+        ]
+        for settings, complaint in cases:
+            with self.subTest(complaint):
+                self.assertEqual(self.configure(**settings).returncode, 0)
+                built = run("cmake", "--build", self.build, "--target", "starfall", check=False)
+                self.assertNotEqual(built.returncode, 0, "the build fails")
+                output = " ".join((built.stdout + built.stderr).split())  # CMake wraps lines
+                self.assertIn(complaint, output)
+                self.assertNotIn("a throw-away secret", output, "the password is never shown")
+
+
+if __name__ == "__main__":
+    desktop.main()
