@@ -3,10 +3,22 @@
 # Idempotent: asks apt only for what is missing, so a second run is quick.
 set -euo pipefail
 
+# Package names that differ between the Debian releases this runs on, chosen by /etc/os-release.
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+case $release in
+  bookworm) clang_runtime=libclang-rt-14-dev ;;  # Debian 12
+  trixie) clang_runtime=libclang-rt-19-dev ;;    # Debian 13
+  *)
+    echo "install-deps: Debian 12 (bookworm) and 13 (trixie) are supported; this is" \
+      "'${release:-unknown}' (/etc/os-release)" >&2
+    exit 1
+    ;;
+esac
+
 packages=(
   # toolchain; MinGW-w64 (both architectures) and its zlib for the Windows clients, Wine to run
   # the 64-bit one and its tests, GoogleTest's sources to build for Windows
-  build-essential dpkg-dev cmake ninja-build pkg-config git clang clang-format libclang-rt-14-dev
+  build-essential dpkg-dev cmake ninja-build pkg-config git clang clang-format "$clang_runtime"
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine64 googletest
   # shipping the Windows clients: code signing (and a throw-away certificate in the tests), the
   # NSIS installer
