@@ -9,6 +9,8 @@
 #   scripts/debian13.sh scripts/demo.sh      the README's demo command (screenshots in the clone's
 #                                            build/, copied back to build/debian13/)
 # MICROCLIENT_DEBIAN13_ROOT names the system's folder (/var/tmp/microclient-debian13 by default).
+# While a run lasts, the host's /dev is mounted inside it: remove the folder only when no run is
+# going (rm --one-file-system keeps to the folder's own file system).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +26,9 @@ if [ ! -x "$root/usr/bin/apt-get" ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
   fi
   echo "debian13: making a Debian 13 system in $root"
-  rm -rf "$root.partial"
+  # What an interrupted attempt left mounted, before its folder goes.
+  findmnt -rn -o TARGET | grep "^$root.partial/" | sort -r | xargs -r -d '\n' umount -l
+  rm -rf --one-file-system "$root.partial"
   debootstrap --variant=minbase trixie "$root.partial" "$mirror" >/dev/null
   mv "$root.partial" "$root"
 fi

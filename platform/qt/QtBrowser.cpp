@@ -20,6 +20,9 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -86,6 +89,31 @@ kit::LoadFailureKind FailureKind(const QWebEngineLoadingInfo& info) {
     }
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.8 asks through permission objects, and has kinds that 6.4 does not (clipboard, local
+// fonts): those are Other, which the control refuses.
+kit::PagePermission PermissionOf(QWebEnginePermission::PermissionType type) {
+    using Type = QWebEnginePermission::PermissionType;
+    switch (type) {
+    case Type::Notifications:
+        return kit::PagePermission::Notifications;
+    case Type::Geolocation:
+        return kit::PagePermission::Location;
+    case Type::MediaAudioCapture:
+        return kit::PagePermission::Microphone;
+    case Type::MediaVideoCapture:
+    case Type::MediaAudioVideoCapture:
+        return kit::PagePermission::Camera;
+    case Type::MouseLock:
+        return kit::PagePermission::PointerLock;
+    case Type::DesktopVideoCapture:
+    case Type::DesktopAudioVideoCapture:
+        return kit::PagePermission::ScreenCapture;
+    default:
+        return kit::PagePermission::Other;
+    }
+}
+#else
 kit::PagePermission PermissionOf(QWebEnginePage::Feature feature) {
     switch (feature) {
     case QWebEnginePage::Notifications:
@@ -105,6 +133,7 @@ kit::PagePermission PermissionOf(QWebEnginePage::Feature feature) {
     }
     return kit::PagePermission::Other;
 }
+#endif
 
 // Requests of the engine's that are accepted or rejected, as the control answered.
 template <typename Request> void Answer(Request& request, bool granted) {
@@ -380,6 +409,16 @@ QtBrowser::~QtBrowser() {
 }
 
 void QtBrowser::AnswerPermissions() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(m_page, &QWebEnginePage::permissionRequested, this,
+            [this](QWebEnginePermission permission) {
+                if (m_events.OnPermissionRequested(PermissionOf(permission.permissionType()))) {
+                    permission.grant();
+                } else {
+                    permission.deny();
+                }
+            });
+#else
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                 const bool granted = m_events.OnPermissionRequested(PermissionOf(feature));
@@ -387,6 +426,7 @@ void QtBrowser::AnswerPermissions() {
                                              granted ? QWebEnginePage::PermissionGrantedByUser
                                                      : QWebEnginePage::PermissionDeniedByUser);
             });
+#endif
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {
                 // Leaving fullscreen is never refused.

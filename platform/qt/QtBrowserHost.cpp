@@ -66,6 +66,12 @@ QWebEngineProfile* QtBrowserHost::Profile() {
         // end with the run.
         m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // Qt 6.8 would keep the answers on disk and stop asking; the control answers each
+        // request afresh, as 6.4 has it.
+        m_profile->setPersistentPermissionsPolicy(
+            QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
+#endif
         QObject::connect(m_profile.get(), &QWebEngineProfile::downloadRequested, m_profile.get(),
                          [](QWebEngineDownloadRequest* download) {
                              // The page's browser reports it; the launcher itself keeps nothing.
