@@ -3,7 +3,8 @@
 # archive (once, kept for later runs), puts a clean clone of this checkout's last commit in it,
 # and runs a command there as root: by default the Debian 13 suite (scripts/test-debian13.sh).
 #
-# usage: scripts/debian13.sh [COMMAND [ARGUMENT...]]   (run as root on Debian)
+# usage: scripts/debian13.sh [--keep] [COMMAND [ARGUMENT...]]   (run as root on Debian)
+#   --keep                                   run in the clone (and build) of the last run
 #   scripts/debian13.sh                      the Debian 13 suite
 #   scripts/debian13.sh scripts/test.sh      the README's test command
 #   scripts/debian13.sh scripts/demo.sh      the README's demo command (screenshots in the clone's
@@ -14,6 +15,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+keep=false
+if [ "${1:-}" = --keep ]; then
+  keep=true
+  shift
+fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "debian13: debootstrap and chroot need root" >&2
   exit 1
@@ -66,9 +72,17 @@ mount_into tmpfs shm dev/shm
 mount_into tmpfs tmp tmp
 
 # A clean clone of what is committed, as a new user would have it.
-rm -rf "$root/work/microclient"
-mkdir -p "$root/work"
-git clone --quiet --no-hardlinks "$PWD" "$root/work/microclient"
+if ! $keep || [ ! -d "$root/work/microclient" ]; then
+  rm -rf "$root/work/microclient"
+  mkdir -p "$root/work"
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git clone --quiet --no-hardlinks "$PWD" "$root/work/microclient"
+  else
+    # Sources without their history: copied as they are, without any build.
+    mkdir "$root/work/microclient"
+    tar -c --exclude=./build . | tar -x -C "$root/work/microclient"
+  fi
+fi
 
 if [ $# -eq 0 ]; then
   set -- scripts/test-debian13.sh

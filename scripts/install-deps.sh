@@ -31,6 +31,8 @@ packages=(
   xvfb xauth dbus-daemon dbus-bin xdg-utils openbox trayer xdotool x11-utils x11-xserver-utils imagemagick fonts-wqy-zenhei
   # checks of what a client installs: its desktop entry, AppStream data and AppArmor profile
   desktop-file-utils appstream apparmor
+  # CPack looks at what it packs with file(1)
+  file
 )
 
 # The benchmarks also measure a bare WebKitGTK window, and take PixiJS from the npm registry for

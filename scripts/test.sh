@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: all of them on the optimised build,
 # the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows
 # clients (MinGW-w64): the 64-bit one's tests under Wine, the 32-bit one built (and tested where
-# this machine runs 32-bit programs).
+# this machine runs 32-bit programs). On Debian 12, last, the Debian 13 suite in a Debian 13 system
+# made with debootstrap (scripts/debian13.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,4 +37,10 @@ if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; th
   ctest --preset windows-x86 --no-tests=error
 else
   echo "windows-x86: built only; this machine runs no 32-bit Windows programs (Wine's 32-bit side)"
+fi
+
+# Debian 13 beside Debian 12: the same sources built and tested there, from a clean clone.
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
+  echo "== Debian 13 (trixie, in a debootstrap system: scripts/debian13.sh) =="
+  scripts/debian13.sh
 fi

@@ -7,6 +7,8 @@
 #include "platform/qt/QtWindowSystem.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QOpenGLContext>
@@ -24,6 +26,7 @@
 #include <QWebEnginePermission>
 #endif
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -237,6 +240,11 @@ QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser* browser)
     : QWebEnginePage(profile), m_browser(browser), m_spare(browser == nullptr) {
     if (m_spare) {
         RestrictSettings(settings());
+        connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            if (m_spare && ok) {
+                m_blankShown = true;
+            }
+        });
     }
 }
 
@@ -337,8 +345,13 @@ void QtBrowser::MakePage() {
         if (url.isEmpty()) {
             return;
         }
-        // The spare page's blank start is no page to go back to.
-        if (std::exchange(m_adoptedSpare, false)) {
+        // The spare page's blank start is no page to go back to. It may itself come in only
+        // after the page was adopted: it is no page of the browser's.
+        if (m_adoptedSpare) {
+            if (url == QUrl(QStringLiteral("about:blank"))) {
+                return;
+            }
+            m_adoptedSpare = false;
             m_page->history()->clear();
         }
         m_events.OnCommitted(FromQString(url.toString()));
@@ -517,6 +530,16 @@ void QtBrowser::Navigate(const kit::CDuiString& url) {
     }
     if (!std::exchange(m_navigated, true)) {
         HoldFrameForFirstRequest();
+        // A spare page's blank start would be a page before the first one, which the page could
+        // step back to before the history is cleared: the first page takes its place instead.
+        if (m_adoptedSpare && m_page != nullptr && m_page->BlankShown()) {
+            const QString target =
+                QString::fromUtf8(QJsonDocument(QJsonArray{address.toString(QUrl::FullyEncoded)})
+                                      .toJson(QJsonDocument::Compact));
+            m_page->runJavaScript(QStringLiteral("location.replace(%1[0])").arg(target),
+                                  QWebEngineScript::ApplicationWorld);
+            return;
+        }
     }
     WithPage([address](QtWebPage& page) { page.load(address); });
 }

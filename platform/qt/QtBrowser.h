@@ -33,6 +33,7 @@ public:
     QtWebPage(QWebEngineProfile* profile, QtBrowser* browser);
     QtBrowser* Browser() { return m_browser; }
     void Adopt(QtBrowser& browser);
+    bool BlankShown() const { return m_blankShown; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -44,6 +45,7 @@ protected:
 private:
     QPointer<QtBrowser> m_browser;
     bool m_spare = false;
+    bool m_blankShown = false; // as a spare, its blank start is in
 };
 
 // The first browser of a run starts the web engine, which takes a while: its view is made once the
