@@ -47,8 +47,10 @@ bool ReadClientConfig(const kit::CMarkup& document, ClientConfig& config) {
 
 namespace {
 
-using Field =
-    std::variant<CDuiString ClientConfig::*, kit::RECT ClientConfig::*, kit::SIZE ClientConfig::*>;
+using TextField = CDuiString ClientConfig::*;
+using RectField = kit::RECT ClientConfig::*;
+using SizeField = kit::SIZE ClientConfig::*;
+using Field = std::variant<TextField, RectField, SizeField>;
 
 struct Key {
     std::u16string_view name;
@@ -70,7 +72,10 @@ const std::array<Key, 11> kKeys{{
     {u"kfRect", &ClientConfig::kfRect},
 }};
 
-template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+template <class... Ts> struct Overloaded : Ts... {
+    // Each lambda's call, as one overload set.
+    using Ts::operator()...;
+};
 // Spelled out for clang before 17, which does not deduce aggregate template arguments.
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
@@ -82,9 +87,9 @@ void SetConfigValue(ClientConfig& config, const CDuiString& key, const CDuiStrin
             continue;
         }
         std::visit(Overloaded{
-                       [&](CDuiString ClientConfig::*text) { config.*text = value; },
-                       [&](kit::RECT ClientConfig::*rect) { ParseRect(value, config.*rect); },
-                       [&](kit::SIZE ClientConfig::*size) { ParseSize(value, config.*size); },
+                       [&](TextField text) { config.*text = value; },
+                       [&](RectField rect) { ParseRect(value, config.*rect); },
+                       [&](SizeField size) { ParseSize(value, config.*size); },
                    },
                    candidate.field);
         return;

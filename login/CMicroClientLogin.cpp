@@ -14,9 +14,11 @@ namespace {
 
 CMicroClientLogin* g_loginWindow = nullptr;
 
+using RectField = kit::RECT ClientConfig::*;
+
 struct HotSpot {
     const char16_t* name;
-    kit::RECT ClientConfig::*rect;
+    RectField rect;
 };
 
 // Placed in this order, each from its configuration rectangle.

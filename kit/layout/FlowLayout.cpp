@@ -12,13 +12,16 @@ int Clamp(int value, int minimum, int maximum) {
 }
 
 // One axis of a flow: "main" is the direction children are stacked in.
+using SizeField = int SIZE::*;
+using EdgeField = std::int32_t RECT::*;
+
 struct Axis {
-    int SIZE::*size;
-    std::int32_t RECT::*start;
-    std::int32_t RECT::*end;
-    std::int32_t RECT::*crossStart;
-    std::int32_t RECT::*crossEnd;
-    int SIZE::*crossSize;
+    SizeField size;
+    EdgeField start;
+    EdgeField end;
+    EdgeField crossStart;
+    EdgeField crossEnd;
+    SizeField crossSize;
 };
 
 constexpr Axis kHorizontal{&SIZE::cx,  &RECT::left,   &RECT::right,

@@ -177,12 +177,16 @@ WindowShape ComputeWindowShape(const ShapeFrame& frame, const ShapeRequest& requ
         const std::uint32_t* row =
             frame.pixels.data() +
             static_cast<std::size_t>(rows[static_cast<std::size_t>(y)]) * frame.stride;
+        const auto opaque = [](std::uint32_t p) {
+            return (p >> 24) != 0;
+        };
+        const auto notKey = [key](std::uint32_t p) {
+            return (p & 0xFFFFFFu) != key;
+        };
         if (request.alpha) {
-            FrameRuns(
-                row, columns, [](std::uint32_t p) { return (p >> 24) != 0; }, runs);
+            FrameRuns(row, columns, opaque, runs);
         } else {
-            FrameRuns(
-                row, columns, [key](std::uint32_t p) { return (p & 0xFFFFFFu) != key; }, runs);
+            FrameRuns(row, columns, notKey, runs);
         }
     };
     const bool margin = request.keyEdgeMargin && request.colourKeyed && !request.alpha;

@@ -28,7 +28,7 @@ TerminationSignals::TerminationSignals() {
     m_read = ends[0];
     m_write = ends[1];
     g_write = m_write;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -22,7 +22,7 @@ std::string Content(const std::string& path) {
 }
 
 mode_t Mode(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     stat(path.c_str(), &info);
     return info.st_mode & 07777;
 }
@@ -46,7 +46,7 @@ TEST(FileReplacement, ANewFileGetsTheUsualModeAndReplacesTheOldOneWhole) {
 TEST(FileReplacement, KeepsTheModeOfTheFileItReplacesWhenAskedTo) {
     ScratchFolder folder{"replace"};
     const std::string path = folder.Write("microclient", "launcher", 0751);
-    struct stat original {};
+    struct stat original = {};
     ASSERT_EQ(stat(path.c_str(), &original), 0);
     FileReplacement replacement(path);
     std::string error;

@@ -129,7 +129,7 @@ TEST_F(RenderTest, MissingPictureIsNotDrawnAndTriedAgainAtTheNextPaint) {
 TEST_F(RenderTest, UndecodablePictureIsRetriedAndTheFirstMaskStays) {
     // A loose file in the current folder stands in for an archive member.
     const std::string name = "render-test-" + std::to_string(::getpid()) + ".png";
-    { std::ofstream(name) << "not really a picture"; }
+    std::ofstream(name) << "not really a picture";
     decoder->failing = true;
     Load("<Window><VerticalLayout><Container height=\"5\" bkimage=\"file='" + name +
              "' mask='0xffff00ff'\"/><Container bkimage=\"file='" + name +
@@ -152,7 +152,7 @@ TEST_F(RenderTest, UndecodablePictureIsRetriedAndTheFirstMaskStays) {
 
 TEST_F(RenderTest, ArchiveMembersComeBeforeLooseFiles) {
     const std::string name = "lookup-test-" + std::to_string(::getpid()) + ".png";
-    { std::ofstream(name) << "from the folder"; }
+    std::ofstream(name) << "from the folder";
     ZipWriter writer;
     writer.Add(name.substr(0, 6) + "-TEST-" + name.substr(12), Bytes("from the archive"));
     std::string error;

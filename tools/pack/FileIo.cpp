@@ -24,7 +24,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, 
         error = path + ": cannot open: " + SystemError();
         return std::nullopt;
     }
-    struct stat info {};
+    struct stat info = {};
     if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
         error = path + ": is a folder, not a file";
@@ -56,7 +56,7 @@ bool ReplaceFileTail(const std::string& path, std::uint64_t keep, const std::str
         error = path + ": cannot open: " + SystemError();
         return false;
     }
-    struct stat info {};
+    struct stat info = {};
     if (fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(source);
         error = path + ": not a regular file";
