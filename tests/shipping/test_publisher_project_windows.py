@@ -168,7 +168,8 @@ class WindowsPublisherProject(unittest.TestCase):
         installers = sorted(name for name in os.listdir(self.build) if name.endswith("-win64.exe"))
         self.assertEqual(installers, [INSTALLER])
         installer = os.path.join(self.build, INSTALLER)
-        self.assertRegex(run("file", installer).stdout, r"PE32\+ executable \(GUI\) x86-64")
+        # file(1) words it differently from one release to the next.
+        self.assertRegex(run("file", installer).stdout, r"PE32\+ executable.*\(GUI\).*x86-64")
         self.verify_signature(installer)
         cases = [
             ("AllUsers", "HKLM", r"C:\Program Files\Starfall Online",
