@@ -9,6 +9,7 @@
 #   scripts/debian13.sh scripts/test.sh      the README's test command
 #   scripts/debian13.sh scripts/demo.sh      the README's demo command (screenshots in the clone's
 #                                            build/, copied back to build/debian13/)
+# Exit code 3: this machine allows no mounts, so no Debian 13 system can run here.
 # MICROCLIENT_DEBIAN13_ROOT names the system's folder (/var/tmp/microclient-debian13 by default).
 # While a run lasts, the host's /dev is mounted inside it: remove the folder only when no run is
 # going (rm --one-file-system keeps to the folder's own file system).
@@ -23,6 +24,11 @@ fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "debian13: debootstrap and chroot need root" >&2
   exit 1
+fi
+# A system of its own needs mounts; a machine (or container) that allows none cannot host it.
+if ! unshare --mount true 2>/dev/null; then
+  echo "debian13: this machine allows no mounts, which a Debian 13 system needs: not run" >&2
+  exit 3
 fi
 root=${MICROCLIENT_DEBIAN13_ROOT:-/var/tmp/microclient-debian13}
 mirror=http://deb.debian.org/debian

@@ -42,5 +42,11 @@ fi
 # Debian 13 beside Debian 12: the same sources built and tested there, from a clean clone.
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = bookworm ]; then
   echo "== Debian 13 (trixie, in a debootstrap system: scripts/debian13.sh) =="
-  scripts/debian13.sh
+  status=0
+  scripts/debian13.sh || status=$?
+  if [ "$status" -eq 3 ]; then
+    echo "Debian 13: not run, this machine cannot host a Debian 13 system (see above)"
+  elif [ "$status" -ne 0 ]; then
+    exit "$status"
+  fi
 fi
