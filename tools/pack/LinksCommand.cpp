@@ -62,8 +62,10 @@ int Show(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-// Cutting a PE image whose last table entry is not its end would lose section data.
-bool ImageKeepsItsData(const std::string& path, std::uint64_t offset, std::ostream& err) {
+// Whether the file may be cut at offset. Cutting a PE image whose last table entry is not its end
+// would lose section data; a signature covers the bytes behind the image too, so new links would
+// break it and the cut would drop it.
+bool ImageMayBeCut(const std::string& path, std::uint64_t offset, std::ostream& err) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         err << "microclient-pack: " << path << ": cannot open: " << std::strerror(errno) << "\n";
@@ -76,18 +78,7 @@ bool ImageKeepsItsData(const std::string& path, std::uint64_t offset, std::ostre
             << ", past where its trailer would start (" << offset << "); refusing to cut it\n";
         return false;
     }
-    return true;
-}
-
-// A signature covers the bytes behind the image too: new links would break it, and cutting the
-// file there would drop it.
-bool ImageIsUnsigned(const std::string& path, std::ostream& err) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        err << "microclient-pack: " << path << ": cannot open: " << std::strerror(errno) << "\n";
-        return false;
-    }
-    if (PeCertificateTable(FileBytes(file.get()))) {
+    if (PeCertificateTable(bytes)) {
         err << "microclient-pack: " << path
             << " is signed, and changing its links would break the signature: set the links on "
                "the unsigned client and sign it again (osslsigncode remove-signature -in SIGNED "
@@ -111,7 +102,7 @@ int Replace(const std::string& path, const std::string& tail, std::ostream& err)
     if (!ReadTrailer(target, offset, existing, err)) {
         return kExitFailure;
     }
-    if (!ImageKeepsItsData(target, offset, err) || !ImageIsUnsigned(target, err)) {
+    if (!ImageMayBeCut(target, offset, err)) {
         return kExitFailure;
     }
     std::string error;
