@@ -9,7 +9,6 @@ import os
 import re
 import shlex
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -18,20 +17,13 @@ REPO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else os.path.abspat
     os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
+from commands import run  # noqa: E402
 import desktop  # noqa: E402
 from desktop import click, find_window, launch, wait_for, window_geometry  # noqa: E402
 
 FIXTURE = os.path.join(REPO, "tests", "fixtures", "publisher")
 JOBS = str(os.cpu_count() or 2)
 LINKS = "http://127.0.0.1:47810/client/login.shtml|http://127.0.0.1:47810/service.htm"
-
-
-def run(*argv, check=True, **kwargs):
-    result = subprocess.run(argv, capture_output=True, text=True, errors="replace", **kwargs)
-    if check and result.returncode != 0:
-        raise AssertionError(f"{shlex.join(argv)} failed ({result.returncode}):\n"
-                             f"{result.stdout[-4000:]}\n{result.stderr[-4000:]}")
-    return result
 
 
 class PublisherProject(unittest.TestCase):

@@ -23,6 +23,7 @@ REPO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else os.path.abspat
     os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
+from commands import run  # noqa: E402
 import desktop  # noqa: E402
 from desktop import click, find_window, find_windows, launch, wait_for, window_geometry  # noqa: E402
 
@@ -39,14 +40,6 @@ SYSTEM_DLLS = {"advapi32", "comctl32", "comdlg32", "gdi32", "kernel32", "msimg32
                "ole32", "oleaut32", "shell32", "shlwapi", "urlmon", "user32", "uxtheme", "version",
                "windowscodecs", "ws2_32"}
 CLOSE = (845, 149)  # the login window's close mark
-
-
-def run(*argv, check=True, **kwargs):
-    result = subprocess.run(argv, capture_output=True, text=True, errors="replace", **kwargs)
-    if check and result.returncode != 0:
-        raise AssertionError(f"{shlex.join(argv)} failed ({result.returncode}):\n"
-                             f"{result.stdout[-4000:]}\n{result.stderr[-4000:]}")
-    return result
 
 
 class WindowsPublisherProject(unittest.TestCase):
