@@ -30,6 +30,7 @@ void CMircroClientPlayFrame::InitWindow() {
     if (m_pBrowser != nullptr) {
         m_pBrowser->SetHostFilter(
             [](std::u16string_view host) { return GetPublisherHosts().Contains(host); });
+        m_pBrowser->SetFullscreenAllowed(true);
         m_pBrowser->SetHomePage(m_sGameUrl);
         if (!m_pBrowser->IsVisible()) {
             m_pBrowser->SetVisible(true);
@@ -136,6 +137,17 @@ void CMircroClientPlayFrame::Notify(kit::TNotifyUI& msg) {
         ShowTitle(m_pBrowser->GetTitle());
         return;
     }
+    // Out of fullscreen the window is maximised: its band offers to restore it.
+    if (msg.sType == kit::CWebBrowserUI::kFullscreenChanged && msg.pSender == m_pBrowser &&
+        !m_pBrowser->IsFullscreen()) {
+        if (m_pRestoreButton != nullptr) {
+            m_pRestoreButton->SetVisible(true);
+            if (m_pMaxButton != nullptr) {
+                m_pMaxButton->SetVisible(false);
+            }
+        }
+        return;
+    }
     WindowImplBase::Notify(msg);
 }
 
@@ -190,6 +202,10 @@ kit::LRESULT CMircroClientPlayFrame::HandleMessage(kit::UINT uMsg, kit::WPARAM w
         } else if (command == kExitGameCommand) {
             ConfirmExit();
         }
+    }
+    // A game minimised in fullscreen comes back maximised, with its band.
+    if (uMsg == kit::WM_SIZE && wParam == kit::SIZE_MINIMIZED && m_pBrowser != nullptr) {
+        m_pBrowser->LeaveFullscreen();
     }
     // Every request to close the game window asks first.
     if (uMsg == kit::WM_CLOSE) {

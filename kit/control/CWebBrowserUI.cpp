@@ -71,6 +71,18 @@ void CWebBrowserUI::SetPos(const RECT& rc) {
     const bool existed = m_browser != nullptr;
     CActiveXUI::SetPos(rc);
     if (existed) {
+        PlaceBrowser();
+    }
+}
+
+void CWebBrowserUI::PlaceBrowser() {
+    if (!m_browser) {
+        return;
+    }
+    if (m_fullscreen && m_pManager != nullptr) {
+        const SIZE client = m_pManager->GetClientSize();
+        m_browser->SetPos({0, 0, client.cx, client.cy});
+    } else {
         m_browser->SetPos(m_rcItem);
     }
 }
@@ -258,9 +270,52 @@ std::optional<CDuiString> CWebBrowserUI::OnDialogRequested(PageDialog /*dialog*/
     return title;
 }
 
-// Camera, microphone, location, notifications and the like are not the launcher's to give.
-bool CWebBrowserUI::OnPermissionRequested(PagePermission /*permission*/) {
-    return false;
+// Fullscreen comes as a request of its own, which takes the window along.
+bool CWebBrowserUI::OnPermissionRequested(PagePermission permission,
+                                          const CDuiString& requestingUrl, bool userGesture) {
+    return permission != PagePermission::Fullscreen &&
+           DecidePermission(permission, requestingUrl.View(), userGesture, m_fullscreenAllowed,
+                            m_hostFilter);
+}
+
+bool CWebBrowserUI::MayPlaySoundUnasked(const CDuiString& url) {
+    return PlaysSoundUnasked(url.View(), m_hostFilter);
+}
+
+bool CWebBrowserUI::OnFullscreenRequested(bool on, const CDuiString& requestingUrl,
+                                          bool userGesture) {
+    if (on && !DecidePermission(PagePermission::Fullscreen, requestingUrl.View(), userGesture,
+                                m_fullscreenAllowed, m_hostFilter)) {
+        return false;
+    }
+    SetFullscreen(on);
+    return true;
+}
+
+void CWebBrowserUI::SetFullscreen(bool on) {
+    if (m_fullscreen == on) {
+        return;
+    }
+    m_fullscreen = on;
+    const HWND window = m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
+    if (IWindowSystem* system = GetWindowSystem(); system != nullptr && window != nullptr) {
+        system->SetFullscreen(window, on);
+    }
+    PlaceBrowser();
+    if (m_pManager != nullptr) {
+        m_pManager->SendNotify(this, CDuiString(kFullscreenChanged));
+    }
+}
+
+// The window does not wait for the page: a minimised page may answer only once it is shown.
+void CWebBrowserUI::LeaveFullscreen() {
+    if (!m_fullscreen) {
+        return;
+    }
+    if (m_browser) {
+        m_browser->ExitFullscreen();
+    }
+    SetFullscreen(false);
 }
 
 // The page comes back by itself, unless it keeps going down: then the user gets a page to try

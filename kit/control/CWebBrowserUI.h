@@ -39,6 +39,15 @@ public:
     static constexpr char16_t kTitleChanged[] = u"titlechanged";
     // The hosts the main frame may go to; without a filter, every web host.
     void SetHostFilter(HostFilter filter) { m_hostFilter = std::move(filter); }
+    // Whether the page may take the whole screen (its window along with it); the login
+    // window's page never does. Off by default.
+    void SetFullscreenAllowed(bool allowed) { m_fullscreenAllowed = allowed; }
+    // While the page is in fullscreen, it covers its whole window, which covers the screen. Each
+    // change is sent to the window's notifiers as kFullscreenChanged.
+    bool IsFullscreen() const { return m_fullscreen; }
+    static constexpr char16_t kFullscreenChanged[] = u"fullscreenchanged";
+    // Takes the page out of fullscreen, as the Escape key does, and the window with it.
+    void LeaveFullscreen();
     // The window's see-through colour (0xRRGGBB), which the control's own pages show around what
     // they say, so that what lies under the page stays reachable.
     void SetSeeThroughColour(std::uint32_t rgb) { m_seeThroughColour = rgb; }
@@ -65,7 +74,13 @@ private:
                               bool userGesture) override;
     void OnNewWindowAddressed(const CDuiString& url, const CDuiString& fromUrl) override;
     std::optional<CDuiString> OnDialogRequested(PageDialog dialog) override;
-    bool OnPermissionRequested(PagePermission permission) override;
+    bool OnPermissionRequested(PagePermission permission, const CDuiString& requestingUrl,
+                               bool userGesture) override;
+    bool MayPlaySoundUnasked(const CDuiString& url) override;
+    bool OnFullscreenRequested(bool on, const CDuiString& requestingUrl, bool userGesture) override;
+    void SetFullscreen(bool on);
+    // The browser over the control's rectangle, or over the whole window in fullscreen.
+    void PlaceBrowser();
     void OnPageProcessGone() override;
     void OnTitleChanged(const CDuiString& title) override;
     void OnHistoryChanged(HistoryStep step, bool possible) override;
@@ -90,6 +105,8 @@ private:
     PopupLimiter m_popups;
     DialogLimiter m_dialogs;
     int m_failedLoadsInARow = 0;
+    bool m_fullscreenAllowed = false;
+    bool m_fullscreen = false;
 };
 
 } // namespace kit

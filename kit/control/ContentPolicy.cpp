@@ -109,6 +109,29 @@ NavigationVerdict DecideNavigation(std::u16string_view url, bool mainFrame, bool
     return NavigationVerdict::Refuse;
 }
 
+bool IsPublisherPage(std::u16string_view url, const HostFilter& allowedHost) {
+    const auto address = ParseWebAddress(url);
+    return allowedHost && address && IsWebScheme(address->scheme) && !address->host.empty() &&
+           allowedHost(address->host);
+}
+
+bool PlaysSoundUnasked(std::u16string_view mainFrameUrl, const HostFilter& allowedHost) {
+    return IsPublisherPage(mainFrameUrl, allowedHost);
+}
+
+bool DecidePermission(PagePermission permission, std::u16string_view requestingUrl,
+                      bool userGesture, bool windowAllowsFullscreen,
+                      const HostFilter& allowedHost) {
+    switch (permission) {
+    case PagePermission::PointerLock:
+        return userGesture && IsPublisherPage(requestingUrl, allowedHost);
+    case PagePermission::Fullscreen:
+        return windowAllowsFullscreen && userGesture && IsPublisherPage(requestingUrl, allowedHost);
+    default:
+        return false;
+    }
+}
+
 PopupVerdict PopupLimiter::OnNewWindow(std::u16string_view url, bool userGesture,
                                        Clock::time_point now) {
     if (!userGesture) {

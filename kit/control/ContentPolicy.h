@@ -46,6 +46,37 @@ enum class NavigationVerdict {
 NavigationVerdict DecideNavigation(std::u16string_view url, bool mainFrame, bool userGesture,
                                    const HostFilter& allowedHost);
 
+// What a page may ask the user's permission for: every one is answered.
+enum class PagePermission {
+    Camera,
+    Microphone,
+    Location,
+    Notifications,
+    ScreenCapture,
+    PointerLock,
+    Fullscreen,
+    Clipboard,
+    FileSystem,
+    ProtocolHandler,
+    Other,
+};
+
+// Whether url is one of the publisher's pages: a web address on an allowed host. Without a
+// filter no page is known to be the publisher's.
+bool IsPublisherPage(std::u16string_view url, const HostFilter& allowedHost);
+
+// The publisher's own pages play like an installed game: their main frame's sound starts before
+// the player's first click or key. Every other page, and a frame from elsewhere in the
+// publisher's page, keeps the engine's rule (sound after a click or key of its own).
+bool PlaysSoundUnasked(std::u16string_view mainFrameUrl, const HostFilter& allowedHost);
+
+// A page's permission request, made by the page at requestingUrl. The publisher's page may lock
+// the pointer, and take the whole screen where its window allows that, each only from the
+// player's click or key; a frame from elsewhere gets neither. Camera, microphone, location,
+// notifications and the rest are not the launcher's to give.
+bool DecidePermission(PagePermission permission, std::u16string_view requestingUrl,
+                      bool userGesture, bool windowAllowsFullscreen, const HostFilter& allowedHost);
+
 enum class PopupVerdict {
     Refuse,
     OpenOutside,    // the address goes to the user's default browser

@@ -31,21 +31,6 @@ enum class HistoryStep { Back, Forward };
 // Dialogs a page's script raises.
 enum class PageDialog { Alert, Confirm, Prompt, LeavePage };
 
-// What a page may ask the user's permission for: every one is answered.
-enum class PagePermission {
-    Camera,
-    Microphone,
-    Location,
-    Notifications,
-    ScreenCapture,
-    PointerLock,
-    Fullscreen,
-    Clipboard,
-    FileSystem,
-    ProtocolHandler,
-    Other,
-};
-
 // What a web view reports about its page, as it happens. The view only reports and obeys: the
 // control that receives these decides what follows (its event handler, its own policies).
 class IBrowserEvents {
@@ -69,8 +54,17 @@ public:
     // The page raises a dialog: its title when it is shown, nothing to answer it as dismissed
     // without showing it.
     virtual std::optional<CDuiString> OnDialogRequested(PageDialog dialog) = 0;
-    // The page asks for a permission; false denies it.
-    virtual bool OnPermissionRequested(PagePermission permission) = 0;
+    // The page at requestingUrl asks for a permission; userGesture when a click or key of the
+    // user just came before. False denies it.
+    virtual bool OnPermissionRequested(PagePermission permission, const CDuiString& requestingUrl,
+                                       bool userGesture) = 0;
+    // The main frame is about to show url: whether its sound may start before the user's first
+    // click or key.
+    virtual bool MayPlaySoundUnasked(const CDuiString& url) = 0;
+    // The page at requestingUrl asks to take the whole screen (on), or leaves it. False refuses;
+    // leaving is never refused.
+    virtual bool OnFullscreenRequested(bool on, const CDuiString& requestingUrl,
+                                       bool userGesture) = 0;
     // The page's process ended abnormally (crashed or killed); the view shows nothing until told.
     virtual void OnPageProcessGone() = 0;
     // The main frame's title changed; empty when the document has none.
@@ -107,6 +101,8 @@ public:
     // what was waiting.
     virtual void NavigateLater(const CDuiString& url, std::chrono::milliseconds delay) = 0;
     virtual CDuiString GetTitle() const = 0;
+    // The page leaves fullscreen, as on the Escape key; nothing when it is not in fullscreen.
+    virtual void ExitFullscreen() = 0;
 };
 
 class IBrowserHost {

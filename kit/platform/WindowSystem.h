@@ -41,6 +41,10 @@ public:
     virtual bool IsVisible(HWND window) const = 0;
     virtual bool IsIconic(HWND window) const = 0;
     virtual bool IsZoomed(HWND window) const = 0;
+    // On: the window covers its whole screen, panels included. Off: it comes back maximised (a
+    // minimised window stays so until it is restored, then shows maximised).
+    virtual void SetFullscreen(HWND window, bool fullscreen) = 0;
+    virtual bool IsFullscreen(HWND window) const = 0;
 
     // The outer rectangle in screen coordinates (these windows have no frame: the client area).
     virtual RECT GetWindowRect(HWND window) const = 0;

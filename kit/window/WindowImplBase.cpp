@@ -172,8 +172,12 @@ LRESULT WindowImplBase::OnSize(UINT /*uMsg*/, WPARAM wParam, LPARAM lParam, BOOL
         LayOut(m_PaintManager, client);
         const SIZE corner = m_PaintManager.GetRoundCorner();
         if (corner.cx != 0 || corner.cy != 0) {
-            GetWindowSystem()->SetRegion(
-                m_hWnd, RoundRectRegion(client.cx, client.cy, corner.cx, corner.cy));
+            // A window that covers the screen keeps its corners square.
+            IWindowSystem* system = GetWindowSystem();
+            system->SetRegion(m_hWnd,
+                              system->IsFullscreen(m_hWnd)
+                                  ? std::vector<RECT>{{0, 0, client.cx, client.cy}}
+                                  : RoundRectRegion(client.cx, client.cy, corner.cx, corner.cy));
         }
     }
     bHandled = FALSE;

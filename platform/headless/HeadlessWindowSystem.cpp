@@ -6,6 +6,7 @@ namespace {
 
 // A full HD screen with a 30-pixel panel at the bottom.
 constexpr kit::RECT kWorkArea{0, 0, 1920, 1050};
+constexpr kit::RECT kScreen{0, 0, 1920, 1080};
 
 int Width(const kit::RECT& r) {
     return r.right - r.left;
@@ -182,6 +183,30 @@ bool HeadlessWindowSystem::IsIconic(kit::HWND window) const {
 bool HeadlessWindowSystem::IsZoomed(kit::HWND window) const {
     const Window* w = Get(window);
     return w != nullptr && w->zoomed;
+}
+
+void HeadlessWindowSystem::SetFullscreen(kit::HWND window, bool fullscreen) {
+    Window* w = Lookup(window);
+    if (w == nullptr || w->fullscreen == fullscreen) {
+        return;
+    }
+    w->fullscreen = fullscreen;
+    if (!w->zoomed) {
+        w->restored = w->rect;
+    }
+    w->zoomed = !fullscreen;
+    const kit::RECT& area = fullscreen ? kScreen : kWorkArea;
+    if (w->iconic) {
+        w->rect = area; // told when it is restored
+        w->geometryPending = true;
+    } else {
+        Resize(window, area, kit::SIZE_MAXIMIZED);
+    }
+}
+
+bool HeadlessWindowSystem::IsFullscreen(kit::HWND window) const {
+    const Window* w = Get(window);
+    return w != nullptr && w->fullscreen;
 }
 
 kit::RECT HeadlessWindowSystem::GetWindowRect(kit::HWND window) const {

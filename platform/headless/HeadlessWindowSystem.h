@@ -23,6 +23,7 @@ public:
         bool visible = false;
         bool iconic = false;
         bool zoomed = false;
+        bool fullscreen = false;
         bool layered = false;
         bool geometryPending = false;         // moved or sized while hidden, not yet told
         std::uint32_t colorKey = 0xFFFFFFFFu; // none
@@ -44,6 +45,8 @@ public:
     bool IsVisible(kit::HWND window) const override;
     bool IsIconic(kit::HWND window) const override;
     bool IsZoomed(kit::HWND window) const override;
+    void SetFullscreen(kit::HWND window, bool fullscreen) override;
+    bool IsFullscreen(kit::HWND window) const override;
 
     kit::RECT GetWindowRect(kit::HWND window) const override;
     void SetWindowPos(kit::HWND window, int x, int y, int cx, int cy, bool raise,

@@ -59,6 +59,7 @@ public:
         void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override {
             m_log.Add("later " + url.ToUtf8() + " " + std::to_string(delay.count()));
         }
+        void ExitFullscreen() override { m_log.Add("exit fullscreen"); }
 
         // The page's part. A navigation as the engine asks about it; true when it may go on.
         bool RequestNavigation(std::u16string_view url, bool mainFrame = true,

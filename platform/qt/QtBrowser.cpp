@@ -1,6 +1,7 @@
 #include "platform/qt/QtBrowser.h"
 
 #include "platform/qt/QtBrowserHost.h"
+#include "platform/qt/QtFrameRules.h"
 #include "platform/qt/QtNativeWindow.h"
 #include "platform/qt/QtPageDialog.h"
 #include "platform/qt/QtText.h"
@@ -27,6 +28,7 @@
 #endif
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -262,8 +264,12 @@ bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     const bool userGesture =
         (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
         m_browser->UserActedJustNow();
-    return m_browser->Events().OnNavigationRequested(FromQString(url.toString()), isMainFrame,
-                                                     userGesture);
+    const bool accepted = m_browser->Events().OnNavigationRequested(FromQString(url.toString()),
+                                                                    isMainFrame, userGesture);
+    if (accepted && isMainFrame) {
+        m_browser->ApplySoundRule(url);
+    }
+    return accepted;
 }
 
 void QtWebPage::javaScriptAlert(const QUrl& /*securityOrigin*/, const QString& msg) {
@@ -337,6 +343,13 @@ void QtBrowser::MakePage() {
     RestrictSettings(m_page->settings());
     m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     AnswerPermissions();
+    QWebEngineScript frameRules;
+    frameRules.setName(QStringLiteral("frame-rules"));
+    frameRules.setSourceCode(FrameRulesScript());
+    frameRules.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    frameRules.setWorldId(QWebEngineScript::MainWorld);
+    frameRules.setRunsOnSubFrames(true);
+    m_page->scripts().insert(frameRules);
     connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this,
             [this](const QString& /*title*/) { m_events.OnTitleChanged(GetTitle()); });
@@ -422,10 +435,14 @@ QtBrowser::~QtBrowser() {
 }
 
 void QtBrowser::AnswerPermissions() {
+    // The engine names the page's address as the asker of a pointer lock, whatever frame asks:
+    // frames from elsewhere are held back inside the page (FrameRulesScript).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(m_page, &QWebEnginePage::permissionRequested, this,
             [this](QWebEnginePermission permission) {
-                if (m_events.OnPermissionRequested(PermissionOf(permission.permissionType()))) {
+                if (m_events.OnPermissionRequested(PermissionOf(permission.permissionType()),
+                                                   FromQString(permission.origin().toString()),
+                                                   UserActedJustNow())) {
                     permission.grant();
                 } else {
                     permission.deny();
@@ -434,7 +451,8 @@ void QtBrowser::AnswerPermissions() {
 #else
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
-                const bool granted = m_events.OnPermissionRequested(PermissionOf(feature));
+                const bool granted = m_events.OnPermissionRequested(
+                    PermissionOf(feature), FromQString(origin.toString()), UserActedJustNow());
                 m_page->setFeaturePermission(origin, feature,
                                              granted ? QWebEnginePage::PermissionGrantedByUser
                                                      : QWebEnginePage::PermissionDeniedByUser);
@@ -442,18 +460,23 @@ void QtBrowser::AnswerPermissions() {
 #endif
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {
-                // Leaving fullscreen is never refused.
-                Answer(request, !request.toggleOn() || m_events.OnPermissionRequested(
-                                                           kit::PagePermission::Fullscreen));
+                const bool granted = m_events.OnFullscreenRequested(
+                    request.toggleOn(), FromQString(request.origin().toString()),
+                    UserActedJustNow());
+                m_pageFullscreen = granted && request.toggleOn();
+                Answer(request, granted);
             });
     connect(m_page, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [this](QWebEngineRegisterProtocolHandlerRequest request) {
-                Answer(request,
-                       m_events.OnPermissionRequested(kit::PagePermission::ProtocolHandler));
+                Answer(request, m_events.OnPermissionRequested(
+                                    kit::PagePermission::ProtocolHandler,
+                                    FromQString(request.origin().toString()), UserActedJustNow()));
             });
     connect(m_page, &QWebEnginePage::fileSystemAccessRequested, this,
             [this](QWebEngineFileSystemAccessRequest request) {
-                Answer(request, m_events.OnPermissionRequested(kit::PagePermission::FileSystem));
+                Answer(request, m_events.OnPermissionRequested(
+                                    kit::PagePermission::FileSystem,
+                                    FromQString(request.origin().toString()), UserActedJustNow()));
             });
 }
 
@@ -536,12 +559,36 @@ void QtBrowser::Navigate(const kit::CDuiString& url) {
             const QString target =
                 QString::fromUtf8(QJsonDocument(QJsonArray{address.toString(QUrl::FullyEncoded)})
                                       .toJson(QJsonDocument::Compact));
+            ApplySoundRule(address);
             m_page->runJavaScript(QStringLiteral("location.replace(%1[0])").arg(target),
                                   QWebEngineScript::ApplicationWorld);
             return;
         }
     }
-    WithPage([address](QtWebPage& page) { page.load(address); });
+    WithPage([this, address](QtWebPage& page) {
+        ApplySoundRule(address);
+        page.load(address);
+    });
+}
+
+// The engine's rule stays unless the control lets the page play unasked: the setting is then set
+// before the document comes, and taken back before one that may not.
+void QtBrowser::ApplySoundRule(const QUrl& url) {
+    if (m_page == nullptr) {
+        return;
+    }
+    QWebEngineSettings* settings = m_page->settings();
+    if (m_events.MayPlaySoundUnasked(FromQString(url.toString()))) {
+        settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    } else {
+        settings->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
+    }
+}
+
+void QtBrowser::ExitFullscreen() {
+    if (m_page != nullptr && m_pageFullscreen) {
+        m_page->triggerAction(QWebEnginePage::ExitFullScreen);
+    }
 }
 
 // A window made once the engine runs has its page at once: its first frame waits until the
@@ -694,6 +741,11 @@ bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         m_lastUserInput.start();
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // Escape leaves fullscreen, as in browsers; the page does not see it.
+        if (keyEvent->key() == Qt::Key_Escape && m_pageFullscreen) {
+            ExitFullscreen();
+            return true;
+        }
         const kit::BrowserKey key{keyEvent->key(),
                                   static_cast<std::uint32_t>(keyEvent->modifiers()),
                                   FromQString(keyEvent->text())};

@@ -66,6 +66,10 @@ public:
     void RunScript(const kit::CDuiString& script) override;
     kit::CDuiString GetTitle() const override;
     void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
+    void ExitFullscreen() override;
+    // Lets the page's sound start unasked, or keeps the engine's rule, as the control says for
+    // the main frame's next address.
+    void ApplySoundRule(const QUrl& url);
 
     kit::IBrowserEvents& Events() { return m_events; }
     // Whether the user clicked or typed in the view a moment ago.
@@ -105,6 +109,7 @@ private:
     bool m_scrollBars = true;
     bool m_navigated = false;    // told to go anywhere yet
     bool m_adoptedSpare = false; // its page is the host's spare, not yet at its first address
+    bool m_pageFullscreen = false;
     std::vector<std::function<void(QtWebPage&)>> m_pending;
     QPointer<QWebEngineView> m_view;
     QPointer<QWidget> m_surfaceKeeper; // until the view joins

@@ -156,6 +156,15 @@ void QtNativeWindow::ShowMaximized() {
     });
 }
 
+void QtNativeWindow::SetFullscreen(bool on) {
+    const Qt::WindowStates minimised = windowState() & Qt::WindowMinimized;
+    setWindowState(minimised | (on ? Qt::WindowFullScreen : Qt::WindowMaximized));
+    if (on) {
+        raise();
+        activateWindow();
+    }
+}
+
 void QtNativeWindow::ShowNormal() {
     showNormal();
     if (m_restoredGeometry.isValid() && !isMinimized()) {

@@ -44,6 +44,8 @@ public:
 
     // Shows as asked (a ShowWindow command). A window of no size shows once it gets one.
     void Show(int nCmdShow);
+    // Leaving fullscreen shows the window maximised, or minimised still when it is.
+    void SetFullscreen(bool on);
     // Keeps a window that has never painted from painting for at most longest, or until
     // released: its first frame would hold the thread that its page's first request also needs.
     void HoldFirstFrame(std::chrono::milliseconds longest);

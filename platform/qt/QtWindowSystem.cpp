@@ -108,6 +108,17 @@ bool QtWindowSystem::IsZoomed(kit::HWND window) const {
     return native != nullptr && native->isMaximized();
 }
 
+void QtWindowSystem::SetFullscreen(kit::HWND window, bool fullscreen) {
+    if (QtNativeWindow* native = Find(window)) {
+        native->SetFullscreen(fullscreen);
+    }
+}
+
+bool QtWindowSystem::IsFullscreen(kit::HWND window) const {
+    const QtNativeWindow* native = Find(window);
+    return native != nullptr && native->isFullScreen();
+}
+
 kit::RECT QtWindowSystem::GetWindowRect(kit::HWND window) const {
     const QtNativeWindow* native = Find(window);
     if (native == nullptr) {

@@ -28,6 +28,8 @@ public:
     bool IsVisible(kit::HWND window) const override;
     bool IsIconic(kit::HWND window) const override;
     bool IsZoomed(kit::HWND window) const override;
+    void SetFullscreen(kit::HWND window, bool fullscreen) override;
+    bool IsFullscreen(kit::HWND window) const override;
     kit::RECT GetWindowRect(kit::HWND window) const override;
     void SetWindowPos(kit::HWND window, int x, int y, int cx, int cy, bool raise,
                       bool show) override;

@@ -21,8 +21,9 @@ namespace win32platform {
 class Win32WindowSystem;
 
 // The control runs its pages inside this process: there is no page process to lose, so
-// OnPageProcessGone is never reported. Nor is OnPermissionRequested: the control asks its host for
-// no permissions.
+// OnPageProcessGone is never reported. Nor are OnPermissionRequested, MayPlaySoundUnasked and
+// OnFullscreenRequested: the control asks its host for no permissions, plays a page's sound
+// without a click, and keeps a page's fullscreen inside its own rectangle.
 class Win32Browser final : public kit::IBrowser,
                            private IWebBrowserEventListener,
                            private IMessageFilter {
@@ -47,6 +48,7 @@ public:
     void RunScript(const kit::CDuiString& script) override;
     void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
     kit::CDuiString GetTitle() const override;
+    void ExitFullscreen() override {}
 
 private:
     // A page of the kit's own, on its way through a blank document.

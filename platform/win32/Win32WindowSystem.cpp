@@ -81,6 +81,7 @@ kit::HWND Win32WindowSystem::CreateNativeWindow(kit::IWindowReceiver& receiver, 
 
 void Win32WindowSystem::DestroyWindow(kit::HWND window) {
     if (IsWindow(window)) {
+        m_fullscreen.erase(ToNative(window));
         ::DestroyWindow(ToNative(window)); // owned windows go first, as Windows does it
     }
 }
@@ -105,6 +106,47 @@ bool Win32WindowSystem::IsIconic(kit::HWND window) const {
 
 bool Win32WindowSystem::IsZoomed(kit::HWND window) const {
     return IsWindow(window) && ::IsZoomed(ToNative(window));
+}
+
+// Fullscreen is the monitor's whole rectangle; a maximised window would be held to the work area.
+void Win32WindowSystem::SetFullscreen(kit::HWND window, bool fullscreen) {
+    if (!IsWindow(window)) {
+        return;
+    }
+    const ::HWND native = ToNative(window);
+    const auto entered = m_fullscreen.find(native);
+    if (fullscreen == (entered != m_fullscreen.end())) {
+        return;
+    }
+    if (!fullscreen) {
+        WINDOWPLACEMENT placement = entered->second;
+        m_fullscreen.erase(entered);
+        if (::IsIconic(native)) {
+            placement.flags |= WPF_RESTORETOMAXIMIZED;
+            placement.showCmd = SW_SHOWMINIMIZED;
+        } else {
+            placement.showCmd = SW_SHOWMAXIMIZED;
+        }
+        ::SetWindowPlacement(native, &placement);
+        return;
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetWindowPlacement(native, &placement) ||
+        !::GetMonitorInfoW(::MonitorFromWindow(native, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        return;
+    }
+    m_fullscreen.emplace(native, placement);
+    const ::RECT& screen = monitor.rcMonitor;
+    ::ShowWindow(native, SW_SHOWNORMAL);
+    ::SetWindowPos(native, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
+                   screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+}
+
+bool Win32WindowSystem::IsFullscreen(kit::HWND window) const {
+    return IsWindow(window) && m_fullscreen.contains(ToNative(window));
 }
 
 kit::RECT Win32WindowSystem::GetWindowRect(kit::HWND window) const {

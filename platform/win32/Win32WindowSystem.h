@@ -7,6 +7,7 @@
 
 #include "kit/platform/WindowSystem.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     bool IsVisible(kit::HWND window) const override;
     bool IsIconic(kit::HWND window) const override;
     bool IsZoomed(kit::HWND window) const override;
+    void SetFullscreen(kit::HWND window, bool fullscreen) override;
+    bool IsFullscreen(kit::HWND window) const override;
     kit::RECT GetWindowRect(kit::HWND window) const override;
     void SetWindowPos(kit::HWND window, int x, int y, int cx, int cy, bool raise,
                       bool show) override;
@@ -68,6 +71,8 @@ private:
     std::wstring m_windowClass;
     ATOM m_classAtom = 0;
     std::vector<IMessageFilter*> m_filters;
+    // Windows in fullscreen, with where they were before: leaving gives back their restored size.
+    std::map<::HWND, WINDOWPLACEMENT> m_fullscreen;
 };
 
 } // namespace win32platform

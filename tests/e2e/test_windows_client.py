@@ -48,10 +48,14 @@ KEY_GREEN = (0, 255, 0)
 # Wine's own desktop for the tray test: the client called SHELL_CLIENT runs in it.
 SHELL_CLIENT = "microclient-shell.exe"
 SHELL_DESKTOP = "shell"
-# The notification area at the right end of that desktop's taskbar, and the taskbar's colour.
+# The notification area at the right end of that desktop's taskbar, and the taskbar's colour:
+# grey in Wine 8, white in Wine 10.
 TRAY_AREA = (1860, 1056, 1918, 1080)
 TASKBAR = (212, 208, 200)
 WHITE = (255, 255, 255)
+# The play window's restore button, maximised on that desktop: Wine 10 maximises it over the
+# taskbar, so the test restores it first.
+RESTORE_BUTTON = (1920 - 68, 13)
 
 
 def wine_environment():
@@ -190,6 +194,14 @@ class WindowsClient(desktop.DesktopTestCase):
         app = self.start(exe)
         find_window("Wine desktop", timeout=30)
 
+        def band_shown():
+            shot = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "shell.png")))
+            red, _, blue = shot.pixel(desktop.SCREEN[0] // 2, 12)[:3]
+            return blue > red + 60
+        wait_for(band_shown, 30, interval=1, what="the play window's title band")
+        time.sleep(1)
+        click(*RESTORE_BUTTON)
+
         def icon_shown():
             shot = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "shell.png")))
             colours = [p for p in region_pixels(shot, TRAY_AREA) if p not in (TASKBAR, WHITE)]
@@ -207,12 +219,18 @@ class WindowsClient(desktop.DesktopTestCase):
         above = (left - 120, top - 60, right, top)
         self.assertNotEqual(region_pixels(menu, above), region_pixels(before, above),
                             "the menu opens above the icon")
-        # The last item quits: it asks first.
-        key("Up", "Return")
+        # The last item quits: it asks first. It is clicked (Wine 10's menu does not take the
+        # keyboard here): the lowest row of what the menu changed.
+        width, height = desktop.SCREEN
+        changed = [(x, y) for y in range(top - 200, height) for x in range(left - 300, width)
+                   if menu.pixel(x, y)[:3] != before.pixel(x, y)[:3]]
+        menu_left = min(x for x, _ in changed)
+        menu_right = max(x for x, _ in changed)
+        menu_bottom = max(y for _, y in changed)
+        click((menu_left + menu_right) // 2, menu_bottom - 8)
         time.sleep(1.5)
         asked = desktop.read_png(desktop.screenshot(
             os.path.join(self.shots, "windows-exit-question.png")))
-        width, height = desktop.SCREEN
         middle = (width // 2 - 60, height // 2 - 20, width // 2 + 60, height // 2 + 20)
         self.assertNotEqual(set(region_pixels(asked, middle)), {WHITE}, "a question in the middle")
         self.assertTrue(app.running(), "nothing ends before the answer")

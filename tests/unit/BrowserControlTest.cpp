@@ -316,10 +316,61 @@ TEST_F(BrowserEventsTest, AFailedLoadShowsTheControlsPageAndRetriesFurtherApart)
     EXPECT_NE(host.log.pages.back().find("证书"), std::string::npos);
 }
 
-TEST_F(BrowserEventsTest, APageOffTheScreenRaisesNoDialogAndGetsNoPermission) {
+TEST_F(BrowserEventsTest, APageOffTheScreenRaisesNoDialog) {
     EXPECT_FALSE(Page().Events().OnDialogRequested(kit::PageDialog::Alert).has_value());
-    EXPECT_FALSE(Page().Events().OnPermissionRequested(kit::PagePermission::Camera));
-    EXPECT_FALSE(Page().Events().OnPermissionRequested(kit::PagePermission::Fullscreen));
+}
+
+TEST_F(BrowserEventsTest, ThePublishersPageGetsSoundAndThePointerButNoCamera) {
+    control->SetHostFilter([](std::u16string_view name) { return name == u"a.test"; });
+    const kit::CDuiString game(u"http://a.test/game");
+    const kit::CDuiString stranger(u"https://ads.test/");
+    kit::IBrowserEvents& events = Page().Events();
+    EXPECT_TRUE(events.MayPlaySoundUnasked(game));
+    EXPECT_FALSE(events.MayPlaySoundUnasked(stranger));
+    EXPECT_TRUE(events.OnPermissionRequested(kit::PagePermission::PointerLock, game, true));
+    EXPECT_FALSE(events.OnPermissionRequested(kit::PagePermission::PointerLock, game, false));
+    EXPECT_FALSE(events.OnPermissionRequested(kit::PagePermission::PointerLock, stranger, true));
+    EXPECT_FALSE(events.OnPermissionRequested(kit::PagePermission::Camera, game, true));
+    // Fullscreen is a request of its own, which takes the window along.
+    control->SetFullscreenAllowed(true);
+    EXPECT_FALSE(events.OnPermissionRequested(kit::PagePermission::Fullscreen, game, true));
+}
+
+TEST_F(BrowserControlTest, FullscreenCoversTheWholeWindowWhereAllowedThenComesBack) {
+    kit::CWebBrowserUI* control = Load(R"(<Window><VerticalLayout><Control height="30"/>
+        <WebBrowser name="WebBrowser"/></VerticalLayout></Window>)");
+    ASSERT_NE(control, nullptr);
+    control->SetHostFilter([](std::u16string_view name) { return name == u"a.test"; });
+    manager.SetClientSize({200, 100});
+    manager.UpdateLayout();
+    kit::IBrowserEvents& events = headless::RecordedBrowser(manager).Events();
+    const kit::CDuiString game(u"http://a.test/game");
+    host.log.calls.clear();
+
+    EXPECT_FALSE(events.OnFullscreenRequested(true, game, true)) << "the login window's page";
+    control->SetFullscreenAllowed(true);
+    EXPECT_FALSE(events.OnFullscreenRequested(true, kit::CDuiString(u"https://ads.test/"), true));
+    EXPECT_FALSE(events.OnFullscreenRequested(true, game, false)) << "only from a click or key";
+    EXPECT_TRUE(host.log.calls.empty());
+    EXPECT_FALSE(control->IsFullscreen());
+
+    EXPECT_TRUE(events.OnFullscreenRequested(true, game, true));
+    EXPECT_TRUE(control->IsFullscreen());
+    manager.SetClientSize({300, 150}); // the window grows to the screen
+    manager.UpdateLayout();
+    control->LeaveFullscreen(); // the window does not wait for the page's answer
+    EXPECT_FALSE(control->IsFullscreen());
+    EXPECT_TRUE(events.OnFullscreenRequested(false, game, false)) << "leaving is never refused";
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{"pos 0,0,200,100", "pos 0,0,300,150",
+                                                        "exit fullscreen", "pos 0,30,300,150"}));
+    host.log.calls.clear();
+    control->LeaveFullscreen();
+    EXPECT_TRUE(host.log.calls.empty()) << "nothing to leave";
+    // The page's own way out.
+    EXPECT_TRUE(events.OnFullscreenRequested(true, game, true));
+    EXPECT_TRUE(events.OnFullscreenRequested(false, game, false));
+    EXPECT_FALSE(control->IsFullscreen());
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{"pos 0,0,300,150", "pos 0,30,300,150"}));
 }
 
 TEST_F(BrowserEventsTest, ALostPageIsReloadedThriceThenOfferedAgainEscaped) {

@@ -1,6 +1,7 @@
 #include "kit/control/ContentPolicy.h"
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,74 @@ TEST(ContentPolicy, WithoutAHostFilterEveryWebHostIsAllowed) {
     EXPECT_EQ(kit::DecideNavigation(u"https://anywhere.example/", true, false, {}),
               NavigationVerdict::Allow);
     EXPECT_EQ(kit::DecideNavigation(u"mcx-test://x", true, true, {}), NavigationVerdict::Refuse);
+}
+
+TEST(ContentPolicy, OnlyThePublishersPagesPlaySoundBeforeAClick) {
+    const kit::HostFilter publisher = [](std::u16string_view host) {
+        return host == u"publisher.com" || host == u"game.publisher.com";
+    };
+    const std::pair<std::u16string_view, bool> cases[] = {
+        {u"https://game.publisher.com/play?server=3", true},
+        {u"http://publisher.com:8080/", true},
+        {u"HTTPS://GAME.PUBLISHER.COM/", true},
+        {u"https://stranger.example/", false},
+        {u"https://publisher.com@stranger.example/", false},
+        {u"https://publisher.com.stranger.example/", false},
+        {u"about:blank", false},
+        {u"data:text/html,<audio autoplay src=x>", false},
+        {u"file:///home/player/game.html", false},
+        {u"", false},
+    };
+    for (const auto& [url, plays] : cases) {
+        EXPECT_EQ(kit::PlaysSoundUnasked(url, publisher), plays) << Narrow(url);
+    }
+    // A control that knows no publisher grants nothing beyond the engine's rule.
+    EXPECT_FALSE(kit::PlaysSoundUnasked(u"https://publisher.com/", {}));
+}
+
+struct PermissionCase {
+    kit::PagePermission permission;
+    std::u16string_view requestingUrl;
+    bool userGesture;
+    bool windowAllowsFullscreen;
+    bool granted;
+};
+
+TEST(ContentPolicy, ThePublishersPageMayLockThePointerAndGoFullscreenFromAClick) {
+    using kit::PagePermission;
+    const kit::HostFilter publisher = [](std::u16string_view host) {
+        return host == u"game.publisher.com";
+    };
+    constexpr std::u16string_view game = u"https://game.publisher.com/";
+    constexpr std::u16string_view stranger = u"https://ads.stranger.example/";
+    const PermissionCase cases[] = {
+        {PagePermission::PointerLock, game, true, false, true},
+        {PagePermission::PointerLock, game, false, false, false},
+        {PagePermission::PointerLock, stranger, true, true, false},
+        {PagePermission::Fullscreen, game, true, true, true},
+        {PagePermission::Fullscreen, game, true, false, false}, // the login window
+        {PagePermission::Fullscreen, game, false, true, false},
+        {PagePermission::Fullscreen, stranger, true, true, false},
+        {PagePermission::Fullscreen, u"about:blank", true, true, false},
+        {PagePermission::Camera, game, true, true, false},
+        {PagePermission::Microphone, game, true, true, false},
+        {PagePermission::Location, game, true, true, false},
+        {PagePermission::Notifications, game, true, true, false},
+        {PagePermission::ScreenCapture, game, true, true, false},
+        {PagePermission::Clipboard, game, true, true, false},
+        {PagePermission::FileSystem, game, true, true, false},
+        {PagePermission::ProtocolHandler, game, true, true, false},
+        {PagePermission::Other, game, true, true, false},
+    };
+    for (const PermissionCase& c : cases) {
+        EXPECT_EQ(kit::DecidePermission(c.permission, c.requestingUrl, c.userGesture,
+                                        c.windowAllowsFullscreen, publisher),
+                  c.granted)
+            << static_cast<int>(c.permission) << " " << Narrow(c.requestingUrl)
+            << (c.userGesture ? " click" : " script")
+            << (c.windowAllowsFullscreen ? " play window" : " login window");
+    }
+    EXPECT_FALSE(kit::DecidePermission(PagePermission::PointerLock, game, true, true, {}));
 }
 
 TEST(ContentPolicy, PopupsOnlyFromTheUserAndAFewAMinute) {

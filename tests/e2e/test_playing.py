@@ -1,0 +1,177 @@
+"""The game as players play it, on a virtual desktop: sound from the first frame, the game's own
+fullscreen, pointer lock, and Chinese typed through an input method. The publisher's game page
+(playing/play.html, in a copy of the demo site) tells the site what it could do as
+/report/<what>; a stranger's frame inside it, from 127.0.0.2, reports as /report/stranger-<what>.
+
+Environment: MICROCLIENT (the launcher).
+"""
+import math
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import urllib.parse
+import wave
+
+import desktop
+from desktop import click, find_window, find_windows, key, launch, log_in, type_text, wait_for, window_geometry
+
+LAUNCHER = os.environ["MICROCLIENT"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
+
+# Points of the game page (playing/play.html), which starts 2 pixels right of and 32 below the
+# play window's corner, or at the screen's corner in fullscreen.
+PAGE_IN_WINDOW = (2, 32)
+FULLSCREEN_BUTTON = (160, 90)
+CHAT = (200, 180)
+ARENA = (670, 260)
+STRANGER_FRAME = (1230, 260)
+PAGE_GREEN = (0x1E, 0x6A, 0x2C)
+
+
+def write_tone(path, seconds=2):
+    """A quiet 440 Hz tone as a WAV file."""
+    rate = 22050
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(b"".join(struct.pack("<h", int(3000 * math.sin(2 * math.pi * 440 * i / rate)))
+                                 for i in range(rate * seconds)))
+
+
+def band_shown(shot):
+    """Whether the play window's blue title band runs across the screen's top."""
+    red, _, blue = shot.pixel(desktop.SCREEN[0] // 2, 12)[:3]
+    return blue > red + 60
+
+
+class Playing(desktop.DesktopTestCase):
+    FOLDER_PREFIX = "microclient-playing-"
+
+    @classmethod
+    def setUpClass(cls):
+        site = desktop.copy_demo_site(cls, "microclient-playing-site-")
+        shutil.copyfile(os.path.join(HERE, "playing", "play.html"), os.path.join(site, "game", "play.html"))
+        write_tone(os.path.join(site, "game", "tone.wav"))
+        stranger = tempfile.mkdtemp(prefix="microclient-playing-stranger-")
+        cls.addClassCleanup(shutil.rmtree, stranger, True)
+        shutil.copyfile(os.path.join(HERE, "playing-stranger", "frame.html"), os.path.join(stranger, "frame.html"))
+        write_tone(os.path.join(stranger, "tone.wav"))
+        super().setUpClass()
+        cls.shots = os.environ.get("MICROCLIENT_SCREENSHOTS", cls.folder)
+        cls.stranger = desktop.DemoSite(desktop.DEMO_SITE_PORT, root=stranger, host="127.0.0.2")
+        cls.stranger.__enter__()
+        cls.addClassCleanup(cls.stranger.__exit__, None, None, None)
+
+    def play(self, account="player1", env=None, type_account=None):
+        """Starts the launcher, logs in and waits for the game page; the play window."""
+        wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
+        self.before = len(self.site.requests())
+        self.app = launch(LAUNCHER, env=env)
+        self.addCleanup(self.app.stop)
+        login = window_geometry(find_window("^wd$"))
+        wait_for(lambda: any(r.path.startswith("/client/login.shtml") for r in self.site.requests()[self.before:]),
+                 20, what="the login page")
+        time.sleep(2)
+        if type_account is not None:
+            type_account(login)
+        else:
+            log_in(login, account)
+        play = find_window("^Quillmere$", timeout=20)
+        wait_for(lambda: window_geometry(play).width == desktop.SCREEN[0], 10, what="the play window maximised")
+        self.wait_for_report("account-")
+        time.sleep(1.5)
+        return play
+
+    def reports(self):
+        return [urllib.parse.unquote(r.path.split("?", 1)[0][len("/report/"):])
+                for r in self.site.requests()[self.before:] if r.path.startswith("/report/")]
+
+    def wait_for_report(self, what, count=1, timeout=15):
+        wait_for(lambda: self.reports().count(what) >= count if not what.endswith("-")
+                 else any(r.startswith(what) for r in self.reports()), timeout, what=f"the page's report {what}")
+
+    def shot(self, name):
+        return desktop.read_png(desktop.screenshot(os.path.join(self.shots, name)))
+
+    def test_the_game_plays_sound_at_once_and_a_strangers_frame_only_after_a_click(self):
+        self.play()
+        for what in ("music-", "context-", "stranger-music-", "stranger-context-"):
+            self.wait_for_report(what)
+        reports = self.reports()
+        self.assertIn("music-playing", reports)
+        self.assertIn("context-running", reports)
+        self.assertIn("stranger-music-refused-NotAllowedError", reports)
+        self.assertIn("stranger-context-suspended", reports)
+
+    def test_pointer_lock_after_a_click_released_by_escape_and_never_for_a_stranger(self):
+        play = window_geometry(self.play())
+        self.wait_for_report("pointer-refused")  # asked for before any click
+        page = play.point(*PAGE_IN_WINDOW)
+        click(page[0] + ARENA[0], page[1] + ARENA[1])
+        self.wait_for_report("pointer-locked")
+        key("Escape")
+        self.wait_for_report("pointer-released")
+        click(page[0] + STRANGER_FRAME[0], page[1] + STRANGER_FRAME[1])
+        self.wait_for_report("stranger-pointer-refused")
+        self.assertNotIn("stranger-pointer-locked", self.reports())
+        self.assertEqual(self.reports().count("pointer-locked"), 1)
+
+    def test_fullscreen_without_the_band_and_back_maximised_with_it(self):
+        window = self.play()
+        maximised = window_geometry(window)
+        page = maximised.point(*PAGE_IN_WINDOW)
+        button = (page[0] + FULLSCREEN_BUTTON[0], page[1] + FULLSCREEN_BUTTON[1])
+
+        def enter(count):
+            click(*button)
+            self.wait_for_report("fullscreen-in", count)
+            wait_for(lambda: window_geometry(window) == (0, 0) + desktop.SCREEN, 10,
+                     what="the play window over the whole screen")
+            time.sleep(1)
+
+        def back_maximised(name):
+            wait_for(lambda: window_geometry(window) == maximised, 10, what="the play window maximised again")
+            time.sleep(1)
+            self.assertTrue(band_shown(self.shot(name)), "the title band is back")
+
+        # In by the game's button, out by Escape.
+        enter(1)
+        shot = self.shot("playing-fullscreen.png")
+        self.assertEqual(shot.pixel(desktop.SCREEN[0] // 2, 12)[:3], PAGE_GREEN, "no band in fullscreen")
+        key("Escape")
+        self.wait_for_report("fullscreen-out", 1)
+        back_maximised("playing-after-escape.png")
+
+        # Out by the game's own exitFullscreen (the same button, now at the screen's corner).
+        enter(2)
+        click(*FULLSCREEN_BUTTON)
+        self.wait_for_report("fullscreen-out", 2)
+        back_maximised("playing-after-exit.png")
+
+        # Alt+F4 in fullscreen asks; No keeps the game where it was.
+        enter(3)
+        key("alt+F4")
+        question = find_window("^提示$", timeout=10)
+        self.shot("playing-fullscreen-question.png")
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(question)], check=False)
+        key("Escape")
+        wait_for(lambda: not find_windows("^提示$"), 5, what="the question to go")
+        self.assertTrue(self.app.running())
+
+        # Minimised in fullscreen, it comes back maximised with its band.
+        subprocess.run(["xdotool", "windowminimize", "--sync", str(window)], check=False)
+        time.sleep(1)
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+        self.wait_for_report("fullscreen-out", 3)
+        back_maximised("playing-after-minimise.png")
+        self.assertEqual(self.reports().count("fullscreen-in"), 3)
+        self.assertFalse([r for r in self.reports() if r.startswith("fullscreen-refused")])
+
+
+if __name__ == "__main__":
+    desktop.main()
