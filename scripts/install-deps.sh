@@ -25,6 +25,9 @@ packages=(
   osslsigncode openssl nsis
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shape0-dev zlib1g-dev libpng-dev nlohmann-json3-dev libpsl-dev publicsuffix
+  # the desktop's input methods for Chinese: IBus (its Qt 6 frontend comes with Qt) with Pinyin,
+  # which the tests type through, and Fcitx 5's Qt 6 frontend
+  ibus ibus-libpinyin fcitx5-frontend-qt6
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3
   # virtual desktop for window tests and the headless demo

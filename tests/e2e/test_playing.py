@@ -43,6 +43,53 @@ def write_tone(path, seconds=2):
                                  for i in range(rate * seconds)))
 
 
+class InputMethod:
+    """ibus-daemon with its Pinyin engine and its candidate panel on the test desktop, its
+    settings in folder; env is what a program needs to type through it."""
+
+    PANEL = "/usr/libexec/ibus-ui-gtk3"
+    SETTINGS = "/usr/libexec/ibus-memconf"
+
+    def __init__(self, folder):
+        self.config = os.path.join(folder, "ime-config")
+        self.env = {"XDG_CONFIG_HOME": self.config, "QT_IM_MODULE": "ibus"}
+
+    def __enter__(self):
+        for program in ("ibus-daemon", "ibus", self.PANEL, "/usr/libexec/ibus-engine-libpinyin"):
+            if not shutil.which(program):
+                raise desktop.HarnessError(f"{program} is missing: scripts/install-deps.sh installs it")
+        self.daemon_env = dict(os.environ, XDG_CONFIG_HOME=self.config, GSETTINGS_BACKEND="memory",
+                               XDG_CACHE_HOME=os.path.join(self.config, "cache"))
+        self.log = open(os.path.join(os.path.dirname(self.config), "ibus.log"), "wb")
+        self.daemon = subprocess.Popen(["ibus-daemon", "--replace", "--panel", self.PANEL, "--config",
+                                        self.SETTINGS], env=self.daemon_env, stdout=self.log,
+                                       stderr=subprocess.STDOUT)
+        bus = os.path.join(self.config, "ibus", "bus")
+        wait_for(lambda: os.path.isdir(bus) and os.listdir(bus), 15, what="ibus-daemon's address")
+        return self
+
+    def choose_pinyin(self):
+        """Makes Pinyin the engine of the input field that has the focus."""
+        subprocess.run(["ibus", "engine", "libpinyin"], env=self.daemon_env, check=False,
+                       capture_output=True, timeout=10)
+        time.sleep(0.5)
+
+    def __exit__(self, *exc):
+        self.daemon.terminate()
+        try:
+            self.daemon.wait(10)
+        except subprocess.TimeoutExpired:
+            self.daemon.kill()
+        self.log.close()
+
+
+def changed(before, after, box):
+    """How many pixels in box (left, top, right, bottom) differ between two screenshots."""
+    left, top, right, bottom = box
+    return sum(before.pixel(x, y)[:3] != after.pixel(x, y)[:3]
+               for y in range(top, bottom, 2) for x in range(left, right, 2))
+
+
 def band_shown(shot):
     """Whether the play window's blue title band runs across the screen's top."""
     red, _, blue = shot.pixel(desktop.SCREEN[0] // 2, 12)[:3]
@@ -171,6 +218,43 @@ class Playing(desktop.DesktopTestCase):
         back_maximised("playing-after-minimise.png")
         self.assertEqual(self.reports().count("fullscreen-in"), 3)
         self.assertFalse([r for r in self.reports() if r.startswith("fullscreen-refused")])
+
+
+    def type_pinyin(self, pinyin, caret, name):
+        """Types pinyin at caret (the screen point of the field just clicked) and picks the first
+        candidate; checks that the candidate list opened next to the caret, not in a corner."""
+        before = self.shot(name.replace(".png", "-before.png"))
+        type_text(pinyin)
+        time.sleep(1.5)
+        after = self.shot(name)
+        x, y = caret
+        self.assertGreater(changed(before, after, (max(0, x - 100), y + 14, x + 400, y + 120)), 200,
+                           "the candidate list opens just under the caret")
+        self.assertEqual(changed(before, after, (0, 0, 300, 120)), 0, "nothing opens in the corner")
+        key("space")
+        time.sleep(0.5)
+
+    def test_chinese_typed_through_an_input_method_reaches_both_pages(self):
+        with InputMethod(self.folder) as method:
+            def log_in_as_nihao(login):
+                click(*login.point(*desktop.ACCOUNT))
+                time.sleep(0.5)
+                method.choose_pinyin()
+                self.type_pinyin("nihao", login.point(*desktop.ACCOUNT), "playing-ime-login.png")
+                click(*login.point(*desktop.PASSWORD))
+                type_text("secret")
+                click(*login.point(*desktop.LOG_IN))
+
+            play = window_geometry(self.play(env=method.env, type_account=log_in_as_nihao))
+            self.assertIn("account-你好", self.reports())
+            page = play.point(*PAGE_IN_WINDOW)
+            chat = (page[0] + CHAT[0], page[1] + CHAT[1])
+            click(*chat)
+            time.sleep(0.5)
+            method.choose_pinyin()
+            self.type_pinyin("youxi", (chat[0] - 140, chat[1]), "playing-ime-game.png")
+            key("Return")
+            self.wait_for_report("chat-游戏")
 
 
 if __name__ == "__main__":
