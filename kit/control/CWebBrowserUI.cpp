@@ -118,6 +118,7 @@ void CWebBrowserUI::DoCreateControl() {
     DocHostUiInfo info;
     AnswerHostInfo(&info);
     m_browser->SetScrollBars((info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) == 0);
+    m_browser->OfferFullscreen(m_fullscreenAllowed);
     m_browser->SetPos(m_rcItem);
     m_browser->SetVisible(IsVisible());
     if (m_bAutoNavi && !m_sHomePage.IsEmpty()) {
@@ -290,6 +291,13 @@ bool CWebBrowserUI::OnFullscreenRequested(bool on, const CDuiString& requestingU
     }
     SetFullscreen(on);
     return true;
+}
+
+void CWebBrowserUI::SetFullscreenAllowed(bool allowed) {
+    m_fullscreenAllowed = allowed;
+    if (m_browser) {
+        m_browser->OfferFullscreen(allowed);
+    }
 }
 
 void CWebBrowserUI::SetFullscreen(bool on) {

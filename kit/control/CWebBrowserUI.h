@@ -41,7 +41,7 @@ public:
     void SetHostFilter(HostFilter filter) { m_hostFilter = std::move(filter); }
     // Whether the page may take the whole screen (its window along with it); the login
     // window's page never does. Off by default.
-    void SetFullscreenAllowed(bool allowed) { m_fullscreenAllowed = allowed; }
+    void SetFullscreenAllowed(bool allowed);
     // While the page is in fullscreen, it covers its whole window, which covers the screen. Each
     // change is sent to the window's notifiers as kFullscreenChanged.
     bool IsFullscreen() const { return m_fullscreen; }

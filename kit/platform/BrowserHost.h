@@ -103,6 +103,9 @@ public:
     virtual CDuiString GetTitle() const = 0;
     // The page leaves fullscreen, as on the Escape key; nothing when it is not in fullscreen.
     virtual void ExitFullscreen() = 0;
+    // Whether the page may ask for fullscreen at all. Where it may not, its pages see fullscreen
+    // as unavailable and their requests fail at once.
+    virtual void OfferFullscreen(bool offered) = 0;
 };
 
 class IBrowserHost {

@@ -60,6 +60,9 @@ public:
             m_log.Add("later " + url.ToUtf8() + " " + std::to_string(delay.count()));
         }
         void ExitFullscreen() override { m_log.Add("exit fullscreen"); }
+        void OfferFullscreen(bool offered) override {
+            m_log.Add(offered ? "offer fullscreen" : "no fullscreen");
+        }
 
         // The page's part. A navigation as the engine asks about it; true when it may go on.
         bool RequestNavigation(std::u16string_view url, bool mainFrame = true,

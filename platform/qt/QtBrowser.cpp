@@ -341,7 +341,8 @@ void QtBrowser::MakePage() {
     m_page->setParent(this);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
     RestrictSettings(m_page->settings());
-    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
+                                     m_fullscreenOffered);
     AnswerPermissions();
     QWebEngineScript frameRules;
     frameRules.setName(QStringLiteral("frame-rules"));
@@ -582,6 +583,13 @@ void QtBrowser::ApplySoundRule(const QUrl& url) {
         settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     } else {
         settings->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
+    }
+}
+
+void QtBrowser::OfferFullscreen(bool offered) {
+    m_fullscreenOffered = offered;
+    if (m_page != nullptr) {
+        m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, offered);
     }
 }
 

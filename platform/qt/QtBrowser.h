@@ -67,6 +67,7 @@ public:
     kit::CDuiString GetTitle() const override;
     void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
     void ExitFullscreen() override;
+    void OfferFullscreen(bool offered) override;
     // Lets the page's sound start unasked, or keeps the engine's rule, as the control says for
     // the main frame's next address.
     void ApplySoundRule(const QUrl& url);
@@ -110,6 +111,7 @@ private:
     bool m_navigated = false;    // told to go anywhere yet
     bool m_adoptedSpare = false; // its page is the host's spare, not yet at its first address
     bool m_pageFullscreen = false;
+    bool m_fullscreenOffered = false;
     std::vector<std::function<void(QtWebPage&)>> m_pending;
     QPointer<QWebEngineView> m_view;
     QPointer<QWidget> m_surfaceKeeper; // until the view joins

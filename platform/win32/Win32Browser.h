@@ -49,6 +49,7 @@ public:
     void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
     kit::CDuiString GetTitle() const override;
     void ExitFullscreen() override {}
+    void OfferFullscreen(bool /*offered*/) override {}
 
 private:
     // A page of the kit's own, on its way through a blank document.

@@ -3,7 +3,7 @@ fullscreen, pointer lock, and Chinese typed through an input method. The publish
 (playing/play.html, in a copy of the demo site) tells the site what it could do as
 /report/<what>; a stranger's frame inside it, from 127.0.0.2, reports as /report/stranger-<what>.
 
-Environment: MICROCLIENT (the launcher).
+Environment: MICROCLIENT (the launcher), MICROCLIENT_PACK (the pack tool).
 """
 import math
 import os
@@ -19,6 +19,8 @@ import desktop
 from desktop import click, find_window, find_windows, key, launch, log_in, type_text, wait_for, window_geometry
 
 LAUNCHER = os.environ["MICROCLIENT"]
+PACK = os.environ["MICROCLIENT_PACK"]
+SITE = "http://127.0.0.1:47810"
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
 
@@ -103,6 +105,9 @@ class Playing(desktop.DesktopTestCase):
     def setUpClass(cls):
         site = desktop.copy_demo_site(cls, "microclient-playing-site-")
         shutil.copyfile(os.path.join(HERE, "playing", "play.html"), os.path.join(site, "game", "play.html"))
+        os.makedirs(os.path.join(site, "playing"))
+        shutil.copyfile(os.path.join(HERE, "playing", "login-fullscreen.html"),
+                        os.path.join(site, "playing", "login-fullscreen.html"))
         write_tone(os.path.join(site, "game", "tone.wav"))
         stranger = tempfile.mkdtemp(prefix="microclient-playing-stranger-")
         cls.addClassCleanup(shutil.rmtree, stranger, True)
@@ -219,6 +224,19 @@ class Playing(desktop.DesktopTestCase):
         self.assertEqual(self.reports().count("fullscreen-in"), 3)
         self.assertFalse([r for r in self.reports() if r.startswith("fullscreen-refused")])
 
+
+    def test_the_login_page_never_goes_fullscreen(self):
+        wait_for(lambda: not find_windows(WINDOWS), 10, what="a clean desktop")
+        self.before = len(self.site.requests())
+        _, login = desktop.launch_branded(self, LAUNCHER, PACK,
+                                          f"{SITE}/playing/login-fullscreen.html|{SITE}/service.htm", WINDOWS)
+        self.wait_for_report("login-ready-without-fullscreen")
+        time.sleep(1.5)
+        click(*login.point(287 + 288, 167 + 177))  # the page's one button, over all of it
+        self.wait_for_report("login-fullscreen-refused-")
+        time.sleep(1)
+        self.assertFalse({"login-fullscreen-granted", "login-fullscreen-in"} & set(self.reports()))
+        self.assertEqual(window_geometry(find_window("^wd$")), login, "the login window stays as it was")
 
     def type_pinyin(self, pinyin, caret, name):
         """Types pinyin at caret (the screen point of the field just clicked) and picks the first

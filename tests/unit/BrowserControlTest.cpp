@@ -36,6 +36,7 @@ TEST_F(BrowserControlTest, CreatedAtTheFirstLayoutPassThenOpensBlankAndTheHomePa
     manager.UpdateLayout();
     EXPECT_EQ(host.log.calls, (std::vector<std::string>{
                                   "create {8856F961-340A-11D0-A96B-00C04FD705A2}",
+                                  "no fullscreen",
                                   "pos 0,0,576,355",
                                   "show",
                                   "navigate about:blank",
@@ -349,6 +350,8 @@ TEST_F(BrowserControlTest, FullscreenCoversTheWholeWindowWhereAllowedThenComesBa
 
     EXPECT_FALSE(events.OnFullscreenRequested(true, game, true)) << "the login window's page";
     control->SetFullscreenAllowed(true);
+    EXPECT_EQ(host.log.calls, std::vector<std::string>{"offer fullscreen"});
+    host.log.calls.clear();
     EXPECT_FALSE(events.OnFullscreenRequested(true, kit::CDuiString(u"https://ads.test/"), true));
     EXPECT_FALSE(events.OnFullscreenRequested(true, game, false)) << "only from a click or key";
     EXPECT_TRUE(host.log.calls.empty());
