@@ -184,6 +184,26 @@ def tray_owner():
     return _x11().selection_owner("_NET_SYSTEM_TRAY_S0")
 
 
+def tray_icons():
+    """The launcher's icon windows docked in trayer's panel, as (window, Geometry)."""
+    out = _run("xwininfo", "-root", "-tree").stdout
+    icons, panel_depth = [], None
+    for line in out.splitlines():
+        depth = len(line) - len(line.lstrip())
+        if panel_depth is not None and depth <= panel_depth and line.strip():
+            panel_depth = None  # past the panel's own windows
+        if '"panel": ("panel" "trayer")' in line:
+            panel_depth = depth
+        elif panel_depth is not None and '("microclient" "microclient")' in line:
+            window = int(line.split()[0], 16)
+            icons.append((window, window_geometry(window)))
+    return icons
+
+
+# Rows of the tray menu, from its top edge.
+SHOW_ROW, QUIT_ROW = 11, 33
+
+
 def window_manager_running():
     """True while a window manager announces itself on the current display."""
     result = _run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)

@@ -8,31 +8,11 @@ import subprocess
 import time
 
 import desktop
-from desktop import click, find_window, find_windows, key, launch, log_in, wait_for, window_geometry
+from desktop import (QUIT_ROW, SHOW_ROW, click, find_window, find_windows, key, launch, log_in, tray_icons,
+                     wait_for, window_geometry)
 
 LAUNCHER = os.environ["MICROCLIENT"]
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
-
-# Window points of the login page's form.
-# Rows of the tray menu, from its top edge.
-SHOW_ROW, QUIT_ROW = 11, 33
-
-
-def tray_icons():
-    """The icon windows docked in trayer's panel, as (window, Geometry)."""
-    out = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True, check=True).stdout
-    icons, panel_depth = [], None
-    for line in out.splitlines():
-        depth = len(line) - len(line.lstrip())
-        if panel_depth is not None and depth <= panel_depth and line.strip():
-            panel_depth = None  # past the panel's own windows
-        if '"panel": ("panel" "trayer")' in line:
-            panel_depth = depth
-        elif panel_depth is not None and '("microclient" "microclient")' in line:
-            window = int(line.split()[0], 16)
-            icons.append((window, window_geometry(window)))
-    return icons
-
 
 def new_windows(before):
     return [w for w in find_windows(".", visible=True) if w not in before]

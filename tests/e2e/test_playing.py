@@ -98,7 +98,10 @@ def band_shown(shot):
     return blue > red + 60
 
 
-class Playing(desktop.DesktopTestCase):
+class GameSite(desktop.DesktopTestCase):
+    """The demo site with the test's game page, a stranger's site beside it, and what playing on
+    them needs."""
+
     FOLDER_PREFIX = "microclient-playing-"
 
     @classmethod
@@ -150,6 +153,18 @@ class Playing(desktop.DesktopTestCase):
     def shot(self, name):
         return desktop.read_png(desktop.screenshot(os.path.join(self.shots, name)))
 
+    def enter_fullscreen(self, window, count=1):
+        """Clicks the game's fullscreen button in the maximised window; waits for fullscreen."""
+        page = window_geometry(window).point(*PAGE_IN_WINDOW)
+        click(page[0] + FULLSCREEN_BUTTON[0], page[1] + FULLSCREEN_BUTTON[1])
+        self.wait_for_report("fullscreen-in", count)
+        wait_for(lambda: window_geometry(window) == (0, 0) + desktop.SCREEN, 10,
+                 what="the play window over the whole screen")
+        time.sleep(1)
+
+
+class Playing(GameSite):
+
     def test_the_game_plays_sound_at_once_and_a_strangers_frame_only_after_a_click(self):
         self.play()
         for what in ("music-", "context-", "stranger-music-", "stranger-context-"):
@@ -176,15 +191,9 @@ class Playing(desktop.DesktopTestCase):
     def test_fullscreen_without_the_band_and_back_maximised_with_it(self):
         window = self.play()
         maximised = window_geometry(window)
-        page = maximised.point(*PAGE_IN_WINDOW)
-        button = (page[0] + FULLSCREEN_BUTTON[0], page[1] + FULLSCREEN_BUTTON[1])
 
         def enter(count):
-            click(*button)
-            self.wait_for_report("fullscreen-in", count)
-            wait_for(lambda: window_geometry(window) == (0, 0) + desktop.SCREEN, 10,
-                     what="the play window over the whole screen")
-            time.sleep(1)
+            self.enter_fullscreen(window, count)
 
         def back_maximised(name):
             wait_for(lambda: window_geometry(window) == maximised, 10, what="the play window maximised again")
@@ -246,7 +255,8 @@ class Playing(desktop.DesktopTestCase):
         time.sleep(1.5)
         after = self.shot(name)
         x, y = caret
-        self.assertGreater(changed(before, after, (max(0, x - 100), y + 14, x + 400, y + 120)), 200,
+        under_caret = (max(0, x - 100), y + 20, x + 400, y + 120)
+        self.assertGreater(changed(before, after, under_caret), 200,
                            "the candidate list opens just under the caret")
         self.assertEqual(changed(before, after, (0, 0, 300, 120)), 0, "nothing opens in the corner")
         key("space")
@@ -259,7 +269,10 @@ class Playing(desktop.DesktopTestCase):
                 time.sleep(0.5)
                 method.choose_pinyin()
                 self.type_pinyin("nihao", login.point(*desktop.ACCOUNT), "playing-ime-login.png")
-                click(*login.point(*desktop.PASSWORD))
+                # IBus 1.5.32 (Debian 13) leaves an empty box of its list under the caret until
+                # the focus moves: the password field is clicked to the right of it.
+                x, y = desktop.PASSWORD
+                click(*login.point(x + 80, y))
                 type_text("secret")
                 click(*login.point(*desktop.LOG_IN))
 
@@ -273,6 +286,37 @@ class Playing(desktop.DesktopTestCase):
             self.type_pinyin("youxi", (chat[0] - 140, chat[1]), "playing-ime-game.png")
             key("Return")
             self.wait_for_report("chat-游戏")
+
+
+class PlayingWithTray(GameSite):
+    TRAY = True
+
+    def test_the_tray_menu_asks_over_the_fullscreen_game(self):
+        window = self.play()
+        maximised = window_geometry(window)
+        icons = wait_for(desktop.tray_icons, 10, what="the icon in the tray")
+        self.enter_fullscreen(window)
+        self.assertEqual(len(desktop.tray_icons()), 1, "the icon stays")
+        # The panel lies under the game now: the right click is sent to the icon itself, as a
+        # panel the player brings up by keyboard passes it on.
+        before = find_windows(".", visible=True)
+        subprocess.run(["xdotool", "click", "--window", str(icons[0][0]), "3"], check=True)
+        menus = wait_for(lambda: [w for w in find_windows(".", visible=True) if w not in before], 5,
+                         what="the tray menu")
+        menu = window_geometry(menus[0])
+        self.shot("playing-fullscreen-tray-menu.png")
+        click(menu.x + menu.width // 2, menu.y + desktop.QUIT_ROW)
+        question = find_window("^提示$", timeout=10)
+        self.shot("playing-fullscreen-tray-question.png")
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(question)], check=False)
+        key("Escape")  # No
+        wait_for(lambda: not find_windows("^提示$"), 5, what="the question to go")
+        self.assertTrue(self.app.running())
+        self.assertEqual(window_geometry(window), (0, 0) + desktop.SCREEN, "the game stays in fullscreen")
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+        key("Escape")
+        self.wait_for_report("fullscreen-out")
+        wait_for(lambda: window_geometry(window) == maximised, 10, what="the play window maximised again")
 
 
 if __name__ == "__main__":
