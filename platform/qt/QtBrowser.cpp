@@ -238,15 +238,37 @@ private:
 
 } // namespace
 
+// The frame rules and (for a spare page, which in practice becomes the game's) the sound setting
+// are in place before the page is needed, so that a hand-over does not wait for them.
 QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser* browser)
     : QWebEnginePage(profile), m_browser(browser), m_spare(browser == nullptr) {
+    QWebEngineScript frameRules;
+    frameRules.setName(QStringLiteral("frame-rules"));
+    frameRules.setSourceCode(FrameRulesScript());
+    frameRules.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    frameRules.setWorldId(QWebEngineScript::MainWorld);
+    frameRules.setRunsOnSubFrames(true);
+    scripts().insert(frameRules);
     if (m_spare) {
+        SetSoundUnasked(true);
         RestrictSettings(settings());
         connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             if (m_spare && ok) {
                 m_blankShown = true;
             }
         });
+    }
+}
+
+void QtWebPage::SetSoundUnasked(bool unasked) {
+    if (m_soundUnasked == unasked) {
+        return;
+    }
+    m_soundUnasked = unasked;
+    if (unasked) {
+        settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    } else {
+        settings()->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
     }
 }
 
@@ -344,13 +366,6 @@ void QtBrowser::MakePage() {
     m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
                                      m_fullscreenOffered);
     AnswerPermissions();
-    QWebEngineScript frameRules;
-    frameRules.setName(QStringLiteral("frame-rules"));
-    frameRules.setSourceCode(FrameRulesScript());
-    frameRules.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    frameRules.setWorldId(QWebEngineScript::MainWorld);
-    frameRules.setRunsOnSubFrames(true);
-    m_page->scripts().insert(frameRules);
     connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this,
             [this](const QString& /*title*/) { m_events.OnTitleChanged(GetTitle()); });
@@ -575,14 +590,8 @@ void QtBrowser::Navigate(const kit::CDuiString& url) {
 // The engine's rule stays unless the control lets the page play unasked: the setting is then set
 // before the document comes, and taken back before one that may not.
 void QtBrowser::ApplySoundRule(const QUrl& url) {
-    if (m_page == nullptr) {
-        return;
-    }
-    QWebEngineSettings* settings = m_page->settings();
-    if (m_events.MayPlaySoundUnasked(FromQString(url.toString()))) {
-        settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    } else {
-        settings->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
+    if (m_page != nullptr) {
+        m_page->SetSoundUnasked(m_events.MayPlaySoundUnasked(FromQString(url.toString())));
     }
 }
 

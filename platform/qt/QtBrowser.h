@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qtplatform {
@@ -34,6 +35,8 @@ public:
     QtBrowser* Browser() { return m_browser; }
     void Adopt(QtBrowser& browser);
     bool BlankShown() const { return m_blankShown; }
+    // Sound before the user's first click or key, or the engine's rule; written only on a change.
+    void SetSoundUnasked(bool unasked);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -46,6 +49,7 @@ private:
     QPointer<QtBrowser> m_browser;
     bool m_spare = false;
     bool m_blankShown = false; // as a spare, its blank start is in
+    std::optional<bool> m_soundUnasked;
 };
 
 // The first browser of a run starts the web engine, which takes a while: its view is made once the
