@@ -760,6 +760,12 @@ def screenshot(path):
     return Path(path)
 
 
+def band_shown(shot):
+    """Whether a maximised play window's blue title band runs across the top of a screenshot."""
+    red, _, blue = shot.pixel(SCREEN[0] // 2, 12)[:3]
+    return blue > red + 60
+
+
 def pixel(png, x, y):
     """(red, green, blue) of one pixel of a PNG file."""
     return read_png(png).pixel(x, y)

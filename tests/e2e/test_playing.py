@@ -92,12 +92,6 @@ def changed(before, after, box):
                for y in range(top, bottom, 2) for x in range(left, right, 2))
 
 
-def band_shown(shot):
-    """Whether the play window's blue title band runs across the screen's top."""
-    red, _, blue = shot.pixel(desktop.SCREEN[0] // 2, 12)[:3]
-    return blue > red + 60
-
-
 class GameSite(desktop.DesktopTestCase):
     """The demo site with the test's game page, a stranger's site beside it, and what playing on
     them needs."""
@@ -198,7 +192,7 @@ class Playing(GameSite):
         def back_maximised(name):
             wait_for(lambda: window_geometry(window) == maximised, 10, what="the play window maximised again")
             time.sleep(1)
-            self.assertTrue(band_shown(self.shot(name)), "the title band is back")
+            self.assertTrue(desktop.band_shown(self.shot(name)), "the title band is back")
 
         # In by the game's button, out by Escape.
         enter(1)

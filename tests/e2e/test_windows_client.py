@@ -196,8 +196,7 @@ class WindowsClient(desktop.DesktopTestCase):
 
         def band_shown():
             shot = desktop.read_png(desktop.screenshot(os.path.join(self.shots, "shell.png")))
-            red, _, blue = shot.pixel(desktop.SCREEN[0] // 2, 12)[:3]
-            return blue > red + 60
+            return desktop.band_shown(shot)
         wait_for(band_shown, 30, interval=1, what="the play window's title band")
         time.sleep(1)
         click(*RESTORE_BUTTON)
