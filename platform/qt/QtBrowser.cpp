@@ -363,8 +363,7 @@ void QtBrowser::MakePage() {
     m_page->setParent(this);
     m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, m_scrollBars);
     RestrictSettings(m_page->settings());
-    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled,
-                                     m_fullscreenOffered);
+    OfferFullscreen(m_fullscreenOffered);
     AnswerPermissions();
     connect(m_page, &QWebEnginePage::loadFinished, this, &QtBrowser::OnLoadFinished);
     connect(m_page, &QWebEnginePage::titleChanged, this,
