@@ -13,7 +13,6 @@ usage: compare-builds.py --before EXE --after EXE --pixi FILE [--runs N]
 """
 import argparse
 import datetime
-import importlib.util
 import os
 import platform
 import statistics
@@ -22,25 +21,7 @@ import tempfile
 import time
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-
-
-def load_compare():
-    spec = importlib.util.spec_from_file_location("compare", HERE / "compare.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-# (label, key, scale, digits) as bench/compare.py shows them.
-FIGURES = [("start → first frame on screen (ms)", "first_frame", 1000, 0),
-           ("start → login page loaded (ms)", "loaded", 1000, 0),
-           ("memory at the login page (PSS, MiB)", "steady", 1 / 1024, 1),
-           ("keyword navigation → game page requested (ms)", "handover_request", 1000, 0),
-           ("keyword navigation → play window on screen (ms)", "handover", 1000, 0),
-           ("memory in the game (PSS, MiB)", "game_steady", 1 / 1024, 1),
-           ("game: sprite benchmark (frames a second)", "fps", 1, 1),
-           ("game: CPU of the idle page (% of a core)", "idle_cpu", 100, 2)]
+import compare  # bench/compare.py, beside this script
 
 
 def main():
@@ -62,7 +43,6 @@ def main():
     if not Path(args.pixi).is_file():
         sys.exit(f"compare-builds: no PixiJS build at {args.pixi}")
 
-    compare = load_compare()
     desktop = compare.desktop
     runs = {"before": [], "after": []}
     with tempfile.TemporaryDirectory() as folder, desktop.VirtualDesktop() as display, \
@@ -85,7 +65,7 @@ def main():
              f"openbox (`bench/compare-builds.py`). Medians, with the spread.", "",
              "| figure | before | after | change of the medians | runs where after is higher |",
              "|---|---|---|---|---|"]
-    for label, key, scale, digits in FIGURES:
+    for label, key, scale, digits in compare.FIGURES:
         before = [r[key] for r in runs["before"]]
         after = [r[key] for r in runs["after"]]
         change = (statistics.median(after) - statistics.median(before)) * scale

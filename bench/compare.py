@@ -65,6 +65,18 @@ GAME_PAGE = HERE / "site" / "game.html"
 # Seconds of the game page's CPU read once it has stopped drawing.
 IDLE_SECONDS = 10
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# The figures of a run as the tables show them: (label, key, scale, digits).
+FIGURES = [("start → first frame on screen (ms)", "first_frame", 1000, 0),
+           ("start → engine's first frame (ms)", "engine_frame", 1000, 0),
+           ("start → login page loaded (ms)", "loaded", 1000, 0),
+           ("memory, peak (PSS, MiB)", "peak", 1 / 1024, 1),
+           ("memory at the login page (PSS, MiB)", "steady", 1 / 1024, 1),
+           ("keyword navigation → game page requested (ms)", "handover_request", 1000, 0),
+           ("keyword navigation → play window on screen (ms)", "handover", 1000, 0),
+           ("memory in the game, peak (PSS, MiB)", "game_peak", 1 / 1024, 1),
+           ("memory in the game (PSS, MiB)", "game_steady", 1 / 1024, 1),
+           ("game: sprite benchmark (frames a second)", "fps", 1, 1),
+           ("game: CPU of the idle page (% of a core)", "idle_cpu", 100, 2)]
 
 
 def load_screen_reader():
@@ -477,18 +489,7 @@ def main():
              f"maximised window, then still.", "",
              "| figure | " + " | ".join(subjects) + " | launcher ÷ bare Qt WebEngine |",
              "|---|" + "---|" * (len(subjects) + 1)]
-    table = [("start → first frame on screen (ms)", "first_frame", 1000, 0),
-             ("start → engine's first frame (ms)", "engine_frame", 1000, 0),
-             ("start → login page loaded (ms)", "loaded", 1000, 0),
-             ("memory, peak (PSS, MiB)", "peak", 1 / 1024, 1),
-             ("memory at the login page (PSS, MiB)", "steady", 1 / 1024, 1),
-             ("keyword navigation → game page requested (ms)", "handover_request", 1000, 0),
-             ("keyword navigation → play window on screen (ms)", "handover", 1000, 0),
-             ("memory in the game, peak (PSS, MiB)", "game_peak", 1 / 1024, 1),
-             ("memory in the game (PSS, MiB)", "game_steady", 1 / 1024, 1),
-             ("game: sprite benchmark (frames a second)", "fps", 1, 1),
-             ("game: CPU of the idle page (% of a core)", "idle_cpu", 100, 2)]
-    for label, key, scale, digits in table:
+    for label, key, scale, digits in FIGURES:
         cells = []
         for subject, runs in subjects.items():
             cells.append(spread([r[key] for r in runs], scale, digits) if runs and key in runs[0] else "—")
