@@ -10,6 +10,7 @@
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtDiagnostics.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtInputMethodFocus.h"
 #include "platform/qt/QtNotificationArea.h"
 #include "platform/qt/QtPictureDecoder.h"
 #include "platform/qt/QtShell.h"
@@ -173,6 +174,7 @@ private:
     int m_argc = 1;
     char* m_argv[2] = {m_name.data(), nullptr};
     QApplication m_app;
+    qtplatform::InputMethodFieldWatch m_fieldWatch;
     qtplatform::QtTranslations m_translations{QLocale::system()};
     qtplatform::QtDialogs m_dialogs;
     qtplatform::QtPictureDecoder m_decoder;

@@ -274,9 +274,10 @@ class Playing(GameSite):
             self.assertIn("account-你好", self.reports())
             page = play.point(*PAGE_IN_WINDOW)
             chat = (page[0] + CHAT[0], page[1] + CHAT[1])
+            # Pinyin stays chosen from the login, as for a player: the game's field has to reach
+            # the input method by itself, or the list opens at the login window's last caret.
             click(*chat)
             time.sleep(0.5)
-            method.choose_pinyin()
             self.type_pinyin("youxi", (chat[0] - 140, chat[1]), "playing-ime-game.png")
             key("Return")
             self.wait_for_report("chat-游戏")
