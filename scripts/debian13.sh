@@ -38,10 +38,32 @@ if [ ! -x "$root/usr/bin/apt-get" ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
   fi
   echo "debian13: making a Debian 13 system in $root"
-  # What an interrupted attempt left mounted, before its folder goes.
-  findmnt -rn -o TARGET | grep "^$root.partial/" | sort -r | xargs -r -d '\n' umount -l
-  rm -rf --one-file-system "$root.partial"
-  debootstrap --variant=minbase trixie "$root.partial" "$mirror" >/dev/null
+  # What an interrupted attempt left mounted goes before its folder does. Finding nothing is the
+  # usual case, not a failure (grep's status would otherwise end the script under pipefail).
+  unmount_partial() {
+    findmnt -rn -o TARGET | { grep "^$root.partial/" || true; } | sort -r | xargs -r -d '\n' umount -l
+    rm -rf --one-file-system "$root.partial"
+  }
+  unmount_partial
+  # The archive is across the network: a dropped download is tried again, and a last failure
+  # shows debootstrap's own log instead of ending the run without a word.
+  made=false
+  for attempt in 1 2 3; do
+    if debootstrap --variant=minbase trixie "$root.partial" "$mirror" >"$root.log" 2>&1; then
+      made=true
+      break
+    fi
+    echo "debian13: debootstrap from $mirror failed (attempt $attempt of 3)" >&2
+    tail -n 5 "$root.log" >&2
+    unmount_partial
+    if [ "$attempt" -lt 3 ]; then
+      sleep $((attempt * 20))
+    fi
+  done
+  if ! $made; then
+    echo "debian13: no Debian 13 system could be made from $mirror; debootstrap's output: $root.log" >&2
+    exit 1
+  fi
   mv "$root.partial" "$root"
 fi
 # Security updates as a Debian 13 machine has them.
