@@ -104,6 +104,10 @@ class LoginWindow(desktop.DesktopTestCase):
         self.start()
         window = find_window("^wd$")
         box = window_geometry(window)
+        # A person drags what has shown. While the page still loads, a busy machine may handle the
+        # press late, and the move then starts where the pointer has got to by then.
+        frame = find_window("^ZorvaWindow$")
+        wait_for(lambda: desktop.login_page_shaped(frame), 20, what="the login page to show")
         slow_drag(box.point(*BANNER), box.point(BANNER[0] - 150, BANNER[1] - 100))
         moved = wait_for(lambda: window_geometry(window) if window_geometry(window)[:2] != box[:2] else None,
                          5, what="the window to move")
@@ -111,7 +115,6 @@ class LoginWindow(desktop.DesktopTestCase):
         moved = window_geometry(window)
         self.assertEqual((moved.x - box.x, moved.y - box.y), (-150, -100))
         # The login page moves with it, at the same place over the window.
-        frame = find_window("^ZorvaWindow$")
         wait_for(lambda: window_geometry(frame)[:2] == (window_geometry(window).x + 287, window_geometry(window).y + 167),
                  5, what="the login page to follow the window")
 
@@ -190,7 +193,11 @@ class WithoutWindowManager(unittest.TestCase):
         self.addCleanup(lambda: os.environ.__setitem__("DISPLAY", previous) if previous else os.environ.pop("DISPLAY"))
         app = launch(LAUNCHER)
         self.addCleanup(app.stop)
-        window = find_window("^wd$")
+        try:
+            window = find_window("^wd$")
+        except desktop.HarnessError as error:
+            state = "still runs" if app.running() else "has ended"
+            raise AssertionError(f"{error}; the launcher {state}, its errors: {app.stderr()!r}") from None
         box = window_geometry(window)
         slow_drag(box.point(*BANNER), box.point(BANNER[0] + 120, BANNER[1] + 60))
         moved = wait_for(lambda: window_geometry(window) if window_geometry(window)[:2] != box[:2] else None,
