@@ -179,18 +179,9 @@ class WithoutWindowManager(unittest.TestCase):
     """A bare X server: the window moves itself when dragged."""
 
     def test_dragging_moves_the_window_without_a_window_manager(self):
-        read, write = os.pipe()
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24",
-                                   "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.addCleanup(server.wait)
-        self.addCleanup(server.terminate)
-        with os.fdopen(read) as pipe:
-            number = pipe.readline().strip()
-        previous = os.environ.get("DISPLAY")
-        os.environ["DISPLAY"] = ":" + number
-        self.addCleanup(lambda: os.environ.__setitem__("DISPLAY", previous) if previous else os.environ.pop("DISPLAY"))
+        # The harness's desktop, so that the launcher has a session bus as on any desktop: without
+        # one, Qt's accessibility bridge can keep it from showing its window.
+        self.enterContext(desktop.VirtualDesktop(window_manager=False))
         app = launch(LAUNCHER)
         self.addCleanup(app.stop)
         try:
@@ -198,6 +189,7 @@ class WithoutWindowManager(unittest.TestCase):
         except desktop.HarnessError as error:
             state = "still runs" if app.running() else "has ended"
             raise AssertionError(f"{error}; the launcher {state}, its errors: {app.stderr()!r}") from None
+        self.assertFalse(desktop.window_manager_running())
         box = window_geometry(window)
         slow_drag(box.point(*BANNER), box.point(BANNER[0] + 120, BANNER[1] + 60))
         moved = wait_for(lambda: window_geometry(window) if window_geometry(window)[:2] != box[:2] else None,
