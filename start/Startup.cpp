@@ -4,6 +4,7 @@
 #include "app/BrowserProfile.h"
 #include "app/ClientConfig.h"
 #include "app/ConfigReader.h"
+#include "app/LauncherPages.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/Diagnostics.h"
@@ -15,6 +16,8 @@
 int RunClient(kit::PlatformSession& platform, const kit::ResourceModule& resources) {
     kit::CPaintManagerUI::SetInstance(&resources);
     kit::CPaintManagerUI::SetResourceDll(&resources);
+    static LauncherPages pages;
+    kit::SetOwnPages(&pages);
 
     kit::CMarkup document;
     LoadConfigResource(document, kConfigResourceId);

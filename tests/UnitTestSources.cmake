@@ -17,11 +17,13 @@ set(microclient_portable_unit_tests
   unit/InputTest.cpp
   unit/ScreenFitTest.cpp
   unit/ContentPolicyTest.cpp
+  unit/LauncherPagesTest.cpp
   unit/PublisherHostsTest.cpp
   unit/RegistrableDomainTest.cpp
   unit/PublicSuffixRulesTest.cpp
   unit/WindowShapeTest.cpp
   unit/BrowserControlTest.cpp
+  unit/BrowserInputTest.cpp
   unit/GamePathTest.cpp
   unit/ZipArchiveTest.cpp
   unit/SkinFailureTest.cpp

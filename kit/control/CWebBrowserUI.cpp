@@ -1,6 +1,7 @@
 #include "kit/control/CWebBrowserUI.h"
 
 #include "kit/control/AttributeValues.h"
+#include "kit/control/OwnPages.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/Diagnostics.h"
 #include "kit/platform/Shell.h"
@@ -9,9 +10,6 @@
 namespace kit {
 namespace {
 
-// The class of the system's web browser object, which this control hosts unless told otherwise.
-constexpr char16_t kWebBrowserClsid[] = u"{8856F961-340A-11D0-A96B-00C04FD705A2}";
-
 // After each document: no scroll bars and no borders, as the hosted pages expect.
 constexpr char16_t kPageStyle[] =
     u"(function(){var b=document.body;if(b){b.setAttribute('scroll','no');"
@@ -19,6 +17,9 @@ constexpr char16_t kPageStyle[] =
     u"if(document.documentElement){document.documentElement.style.overflow='hidden';}})();";
 
 constexpr std::uint32_t kHostInfoSize = 20;
+
+// The hosted pages show no scroll bars: the host answers so, and every engine is told so.
+constexpr bool kPageScrollBars = false;
 
 // Around the control's own pages where the window has no see-through colour.
 constexpr std::uint32_t kOwnPageBackground = 0x0D1A46;
@@ -52,7 +53,7 @@ void CWebBrowserUI::Navigate2(const CDuiString& url) {
 
 void CWebBrowserUI::Refresh2(int level) {
     if (m_browser) {
-        m_browser->Refresh(level);
+        m_browser->Refresh(RefreshLevelOf(level));
     }
 }
 
@@ -61,7 +62,10 @@ HRESULT CWebBrowserUI::AnswerHostInfo(DocHostUiInfo* info) {
         return E_INVALIDARG;
     }
     info->cbSize = kHostInfoSize;
-    info->dwFlags |= DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
+    info->dwFlags |= DOCHOSTUIFLAG_NO3DBORDER;
+    if (!kPageScrollBars) {
+        info->dwFlags |= DOCHOSTUIFLAG_SCROLL_NO;
+    }
     info->dwDoubleClick = 0;
     return S_OK;
 }
@@ -115,9 +119,7 @@ void CWebBrowserUI::DoCreateControl() {
     if (!m_browser) {
         return;
     }
-    DocHostUiInfo info;
-    AnswerHostInfo(&info);
-    m_browser->SetScrollBars((info.dwFlags & DOCHOSTUIFLAG_SCROLL_NO) == 0);
+    m_browser->SetScrollBars(kPageScrollBars);
     m_browser->OfferFullscreen(m_fullscreenAllowed);
     m_browser->SetPos(m_rcItem);
     m_browser->SetVisible(IsVisible());
@@ -215,9 +217,11 @@ void CWebBrowserUI::OnLoadFailed(const CDuiString& url, int errorCode, LoadFailu
         return;
     }
     ++m_failedLoadsInARow;
-    m_ownPageLoading = true;
-    m_browser->LoadHtml(
-        LoadFailurePage(url, kind, m_seeThroughColour.value_or(kOwnPageBackground)));
+    if (const IOwnPages* pages = GetOwnPages(); pages != nullptr) {
+        m_ownPageLoading = true;
+        m_browser->LoadHtml(
+            pages->LoadFailurePage(url, kind, m_seeThroughColour.value_or(kOwnPageBackground)));
+    }
     if (kind == LoadFailureKind::Network) {
         m_browser->NavigateLater(url, RetryDelay(m_failedLoadsInARow));
     }
@@ -333,11 +337,13 @@ void CWebBrowserUI::OnPageProcessGone() {
         return;
     }
     if (m_recovery.OnPageProcessGone(PageRecovery::Clock::now()) == PageRecovery::Action::Reload) {
-        m_browser->Refresh(0);
+        m_browser->Refresh(RefreshLevel::Normal);
         return;
     }
-    m_ownPageLoading = true;
-    m_browser->LoadHtml(RetryPage(m_lastAddress));
+    if (const IOwnPages* pages = GetOwnPages(); pages != nullptr) {
+        m_ownPageLoading = true;
+        m_browser->LoadHtml(pages->RetryPage(m_lastAddress));
+    }
 }
 
 // The handler has no title operation: the window hears of it as a notification of the control.
@@ -359,7 +365,12 @@ void CWebBrowserUI::OnHistoryChanged(HistoryStep step, bool possible) {
     }
 }
 
+// Escape takes the page out of fullscreen, as in browsers; the page does not see it.
 bool CWebBrowserUI::OnKey(const BrowserKey& key) {
+    if (m_fullscreen && key.key == kKeyEscape) {
+        LeaveFullscreen();
+        return true;
+    }
     return m_pEventHandler != nullptr &&
            m_pEventHandler->TranslateAccelerator(&key, nullptr, 0) == S_OK;
 }

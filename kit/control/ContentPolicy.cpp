@@ -195,35 +195,4 @@ std::chrono::seconds RetryDelay(int attempt) {
     return std::chrono::seconds(kDelays[static_cast<std::size_t>(index)]);
 }
 
-CDuiString LoadFailurePage(const CDuiString& address, LoadFailureKind kind,
-                           std::uint32_t background) {
-    constexpr char16_t kDigits[] = u"0123456789abcdef";
-    CDuiString colour(u"#");
-    for (int shift = 20; shift >= 0; shift -= 4) {
-        colour += kDigits[(background >> shift) & 0xFu];
-    }
-    CDuiString page(u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
-                    u"html,body{margin:0;height:100%;overflow:hidden;background:");
-    page += colour;
-    page += u";font:14px \"WenQuanYi Zen Hei\",sans-serif;display:flex;align-items:center;"
-            u"justify-content:center;text-align:center}"
-            u"div{background:#0d1a46;color:#e9edf8;border:1px solid #e8c15a;border-radius:6px;"
-            u"padding:16px 20px;max-width:70%;word-break:break-all}"
-            u"a{color:#e8c15a}small{color:#9aa6c8}</style></head><body><div><p>";
-    page += kind == LoadFailureKind::Certificate ? u"网站的安全证书不受信任，已停止连接。"
-                                                 : u"无法连接到服务器，请检查网络。将自动重试。";
-    page += u"</p><p><small>";
-    page += EscapeHtml(address.View());
-    page += u"</small></p>";
-    // Only a web address is offered again: the link is the page's one way out.
-    const auto parsed = ParseWebAddress(address.View());
-    if (parsed && IsWebScheme(parsed->scheme)) {
-        page += u"<p><a href=\"";
-        page += EscapeHtml(address.View());
-        page += u"\">重试</a></p>";
-    }
-    page += u"</div></body></html>";
-    return page;
-}
-
 } // namespace kit

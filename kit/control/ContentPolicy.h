@@ -130,10 +130,4 @@ bool ShowsFailurePage(LoadFailureKind kind);
 // How long after the attempt-th failure in a row (1 and up) the control tries the address again.
 std::chrono::seconds RetryDelay(int attempt);
 
-// The page shown for a failed load: what happened, the address escaped as HTML, a retry link, and
-// the given background colour (0xRRGGBB) around a small panel, so that a see-through colour keeps
-// what lies under the page reachable.
-CDuiString LoadFailurePage(const CDuiString& address, LoadFailureKind kind,
-                           std::uint32_t background);
-
 } // namespace kit

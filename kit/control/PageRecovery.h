@@ -24,9 +24,6 @@ private:
     std::vector<Clock::time_point> m_losses;
 };
 
-// The page that offers address again, the address escaped as HTML.
-CDuiString RetryPage(const CDuiString& address);
-
 // Text made safe to stand in HTML content and quoted attribute values.
 CDuiString EscapeHtml(std::u16string_view text);
 

@@ -9,6 +9,12 @@ int g_profileSlot = 1;
 
 } // namespace
 
+bool IsWebBrowserClass(const CDuiString& clsid) {
+    return clsid.CompareNoCase(kWebBrowserClsid) == 0 ||
+           clsid.CompareNoCase(u"Shell.Explorer") == 0 ||
+           clsid.CompareNoCase(u"Shell.Explorer.2") == 0;
+}
+
 void SetBrowserHost(IBrowserHost* host) {
     g_host = host;
 }

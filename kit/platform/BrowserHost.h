@@ -3,6 +3,7 @@
 
 #include "kit/control/ContentPolicy.h"
 #include "kit/core/WinDefs.h"
+#include "kit/platform/BrowserInput.h"
 #include "kit/string/CDuiString.h"
 
 #include <chrono>
@@ -11,13 +12,6 @@
 #include <optional>
 
 namespace kit {
-
-// A key as the page is about to receive it.
-struct BrowserKey {
-    int key = 0;
-    std::uint32_t modifiers = 0;
-    CDuiString text;
-};
 
 // What a download asks for.
 struct BrowserDownload {
@@ -71,7 +65,8 @@ public:
     virtual void OnTitleChanged(const CDuiString& title) = 0;
     // Going back or forward became possible or impossible.
     virtual void OnHistoryChanged(HistoryStep step, bool possible) = 0;
-    // A key on its way to the page; true when the host took it and the page never sees it.
+    // A key on its way to the page, in the kit's codes; true when the host took it and the page
+    // never sees it. Escape in fullscreen is one the control takes.
     virtual bool OnKey(const BrowserKey& key) = 0;
     // The user asks for a menu at pt (in the view); true shows the view's standard menu.
     virtual bool OnContextMenu(POINT pt) = 0;
@@ -92,8 +87,7 @@ public:
     // Follows the control's rectangle, in the window's client coordinates.
     virtual void SetPos(const RECT& rc) = 0;
     virtual void SetVisible(bool visible) = 0;
-    // Reloads; level 3 bypasses the cache.
-    virtual void Refresh(int level) = 0;
+    virtual void Refresh(RefreshLevel level) = 0;
     virtual void SetScrollBars(bool shown) = 0;
     // Runs a script in the main frame's current document.
     virtual void RunScript(const CDuiString& script) = 0;
@@ -116,6 +110,12 @@ public:
     virtual std::unique_ptr<IBrowser> CreateBrowser(HWND window, const CDuiString& clsid,
                                                     IBrowserEvents& events) = 0;
 };
+
+// The class of the system's web browser object, which the browser control hosts unless its layout
+// names another.
+inline constexpr char16_t kWebBrowserClsid[] = u"{8856F961-340A-11D0-A96B-00C04FD705A2}";
+// Whether a layout's class names the web browser: its class id or one of its program ids.
+bool IsWebBrowserClass(const CDuiString& clsid);
 
 // The platform installs its host at start-up; without one, browser controls stay empty.
 void SetBrowserHost(IBrowserHost* host);

@@ -48,7 +48,12 @@ public:
                       std::to_string(rc.right) + "," + std::to_string(rc.bottom));
         }
         void SetVisible(bool visible) override { m_log.Add(visible ? "show" : "hide"); }
-        void Refresh(int level) override { m_log.Add("refresh " + std::to_string(level)); }
+        // Logged by the browser control's level numbers.
+        void Refresh(kit::RefreshLevel level) override {
+            m_log.Add(level == kit::RefreshLevel::BypassCache
+                          ? "refresh " + std::to_string(kit::kRefreshCompletely)
+                          : std::string("refresh 0"));
+        }
         void SetScrollBars(bool shown) override { m_log.scrollBars = shown; }
         void RunScript(const kit::CDuiString& script) override {
             if (m_log.recording) {

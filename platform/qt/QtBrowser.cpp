@@ -1,22 +1,19 @@
 #include "platform/qt/QtBrowser.h"
 
 #include "platform/qt/QtBrowserHost.h"
-#include "platform/qt/QtFrameRules.h"
+#include "platform/qt/QtBrowserWarmUp.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/QtNativeWindow.h"
 #include "platform/qt/QtPageDialog.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindowSystem.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QQuickWidget>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTimer>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
@@ -28,11 +25,8 @@
 #endif
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 
-#include <atomic>
 #include <utility>
 
 namespace qtplatform {
@@ -46,32 +40,12 @@ constexpr std::chrono::milliseconds kPageProcessRestartDelay{250};
 // later changes wait for the window's regular check.
 constexpr int kShapeFramesPerPage = 8;
 
-// How long the first browser waits for a window's first frame before it starts the engine anyway.
-constexpr std::chrono::milliseconds kFirstFramePoll{10};
-constexpr int kFirstFrameTries = 100;
-
-// How long a window made once the engine runs holds its first frame for its page's first request.
-constexpr std::chrono::milliseconds kFirstRequestHead{100};
-
-// How long after the user's click or key a link the page follows counts as the user's.
-constexpr std::chrono::milliseconds kUserActivation{1000};
-
-// How long a blank window waits for the address its page gives it.
-constexpr std::chrono::seconds kBlankWindowWait{60};
-
 // The engine's error codes that mean a load was stopped on purpose, not that it failed.
 constexpr int kErrorAborted = -3;
 constexpr int kErrorBlockedByClient = -20;
 constexpr int kErrorBlockedByResponse = -27;
 constexpr int kErrorDisallowedScheme = -301;
 constexpr int kErrorUnknownScheme = -302;
-
-// The engine asks a leave-page question as a confirmation with this text of its own.
-QString LeavePageQuestion() {
-    return QCoreApplication::translate(
-        "QWebEnginePage",
-        "Are you sure you want to leave this page? Changes that you made may not be saved.");
-}
 
 kit::LoadFailureKind FailureKind(const QWebEngineLoadingInfo& info) {
     const int code = info.errorCode();
@@ -95,8 +69,8 @@ kit::LoadFailureKind FailureKind(const QWebEngineLoadingInfo& info) {
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-// Qt 6.8 asks through permission objects, and has kinds that 6.4 does not (clipboard, local
-// fonts): those are Other, which the control refuses.
+// Qt 6.8 asks through permission objects, and has kinds that 6.4 does not: the clipboard, and
+// local fonts, which are Other to the control.
 kit::PagePermission PermissionOf(QWebEnginePermission::PermissionType type) {
     using Type = QWebEnginePermission::PermissionType;
     switch (type) {
@@ -114,6 +88,8 @@ kit::PagePermission PermissionOf(QWebEnginePermission::PermissionType type) {
     case Type::DesktopVideoCapture:
     case Type::DesktopAudioVideoCapture:
         return kit::PagePermission::ScreenCapture;
+    case Type::ClipboardReadWrite:
+        return kit::PagePermission::Clipboard;
     default:
         return kit::PagePermission::Other;
     }
@@ -149,183 +125,17 @@ template <typename Request> void Answer(Request& request, bool granted) {
     }
 }
 
-// What every page of the launcher's is denied whatever it asks: the engine's own error pages, the
-// clipboard. Addresses of other programs' schemes reach the control only from the user's click
-// (it lets mailto: out and refuses the rest); the engine itself never passes one on.
-void RestrictSettings(QWebEngineSettings* settings) {
-    settings->setUnknownUrlSchemePolicy(
-        QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-}
-
-// A blank window a page opened from a click: never shown, it passes on the first real address
-// the page gives it, then goes.
-class BlankWindowPage final : public QWebEnginePage {
-public:
-    BlankWindowPage(QWebEngineProfile* profile, QtBrowser& opener, QString from)
-        : QWebEnginePage(profile, &opener), m_opener(&opener), m_from(std::move(from)) {
-        RestrictSettings(settings());
-        QTimer::singleShot(kBlankWindowWait, this, &QObject::deleteLater);
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType /*type*/,
-                                 bool isMainFrame) override {
-        if (!isMainFrame) {
-            return false;
-        }
-        if (url.isEmpty() || url.toString() == QStringLiteral("about:blank")) {
-            return true;
-        }
-        if (m_opener != nullptr && !m_done) {
-            m_done = true;
-            m_opener->Events().OnNewWindowAddressed(FromQString(url.toString()),
-                                                    FromQString(m_from));
-        }
-        deleteLater();
-        return false;
-    }
-    void javaScriptAlert(const QUrl& /*origin*/, const QString& /*msg*/) override {}
-    bool javaScriptConfirm(const QUrl& /*origin*/, const QString& /*msg*/) override {
-        return false;
-    }
-    bool javaScriptPrompt(const QUrl& /*origin*/, const QString& /*msg*/,
-                          const QString& /*defaultValue*/, QString* /*result*/) override {
-        return false;
-    }
-
-private:
-    QPointer<QtBrowser> m_opener;
-    QString m_from;
-    bool m_done = false;
-};
-
-// Whether a web view makes the window holding it draw through OpenGL: not where there is no
-// OpenGL, nor with Qt Quick's software renderer.
-bool ViewsDrawThroughOpenGL() {
-    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
-    return shared != nullptr && shared->isValid() &&
-           QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL;
-}
-
-// Tells, once, that a page's document has been asked for; it changes no request. The engine may ask
-// from its own thread: what it tells runs on the watch's.
-class FirstRequestWatch final : public QWebEngineUrlRequestInterceptor {
-public:
-    FirstRequestWatch(QObject* parent, std::function<void()> seen)
-        : QWebEngineUrlRequestInterceptor(parent), m_seen(std::move(seen)) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
-            m_told.exchange(true)) {
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_seen();
-                deleteLater();
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    std::function<void()> m_seen;
-    std::atomic<bool> m_told{false};
-};
-
 } // namespace
-
-// The frame rules and (for a spare page, which in practice becomes the game's) the sound setting
-// are in place before the page is needed, so that a hand-over does not wait for them.
-QtWebPage::QtWebPage(QWebEngineProfile* profile, QtBrowser* browser)
-    : QWebEnginePage(profile), m_browser(browser), m_spare(browser == nullptr) {
-    QWebEngineScript frameRules;
-    frameRules.setName(QStringLiteral("frame-rules"));
-    frameRules.setSourceCode(FrameRulesScript());
-    frameRules.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    frameRules.setWorldId(QWebEngineScript::MainWorld);
-    frameRules.setRunsOnSubFrames(true);
-    scripts().insert(frameRules);
-    if (m_spare) {
-        SetSoundUnasked(true);
-        RestrictSettings(settings());
-        connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-            if (m_spare && ok) {
-                m_blankShown = true;
-            }
-        });
-    }
-}
-
-void QtWebPage::SetSoundUnasked(bool unasked) {
-    if (m_soundUnasked == unasked) {
-        return;
-    }
-    m_soundUnasked = unasked;
-    if (unasked) {
-        settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    } else {
-        settings()->resetAttribute(QWebEngineSettings::PlaybackRequiresUserGesture);
-    }
-}
-
-void QtWebPage::Adopt(QtBrowser& browser) {
-    m_browser = &browser;
-    m_spare = false;
-}
-
-// The engine calls a script's navigation a link too: a link counts as the user's only just after
-// the user's own click or key in the view.
-bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
-    if (m_browser == nullptr) {
-        return m_spare && isMainFrame && url == QUrl(QStringLiteral("about:blank"));
-    }
-    const bool userGesture =
-        (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
-        m_browser->UserActedJustNow();
-    const bool accepted = m_browser->Events().OnNavigationRequested(FromQString(url.toString()),
-                                                                    isMainFrame, userGesture);
-    if (accepted && isMainFrame) {
-        m_browser->ApplySoundRule(url);
-    }
-    return accepted;
-}
-
-void QtWebPage::javaScriptAlert(const QUrl& /*securityOrigin*/, const QString& msg) {
-    if (m_browser != nullptr) {
-        m_browser->RunDialog(kit::PageDialog::Alert, msg, {}, nullptr);
-    }
-}
-
-bool QtWebPage::javaScriptConfirm(const QUrl& /*securityOrigin*/, const QString& msg) {
-    const bool leavePage = msg == LeavePageQuestion();
-    if (m_browser == nullptr) {
-        return leavePage;
-    }
-    return m_browser->RunDialog(leavePage ? kit::PageDialog::LeavePage : kit::PageDialog::Confirm,
-                                msg, {}, nullptr);
-}
-
-bool QtWebPage::javaScriptPrompt(const QUrl& /*securityOrigin*/, const QString& msg,
-                                 const QString& defaultValue, QString* result) {
-    return m_browser != nullptr &&
-           m_browser->RunDialog(kit::PageDialog::Prompt, msg, defaultValue, result);
-}
 
 QtBrowser::QtBrowser(QtNativeWindow& window, QtBrowserHost& host, kit::IBrowserEvents& events)
     : m_window(&window), m_host(host), m_events(events) {
-    // The view joins after the window's first frame. Until then a hidden GL child keeps the
-    // window's native surface one that the view can join, or Qt would replace the native window
-    // under it as it joins (a new window to map, and its first frame again).
-    if (ViewsDrawThroughOpenGL()) {
-        m_surfaceKeeper = new QOpenGLWidget(m_window);
-        m_surfaceKeeper->hide();
-    }
+    // The view joins after the window's first frame.
+    m_surfaceKeeper = KeepSurfaceForView(window);
     if (!m_host.EngineStarted()) {
-        MakeViewAfterFirstFrame(kFirstFrameTries);
+        AfterFirstFramePainted(*this, m_host.Windows(), [this] {
+            MakePage();
+            AttachView();
+        });
         return;
     }
     // The engine runs: the page starts on its address at once, and its view, whose first frame
@@ -336,19 +146,6 @@ QtBrowser::QtBrowser(QtNativeWindow& window, QtBrowserHost& host, kit::IBrowserE
             QTimer::singleShot(0, self, [self] { self->AttachView(); });
         }
     });
-}
-
-void QtBrowser::MakeViewAfterFirstFrame(int triesLeft) {
-    if (m_window == nullptr || triesLeft <= 0 || m_host.Windows().FramePainted()) {
-        // Once the frame is on the screen, not inside its paint.
-        QTimer::singleShot(0, this, [this] {
-            MakePage();
-            AttachView();
-        });
-        return;
-    }
-    QTimer::singleShot(kFirstFramePoll, this,
-                       [this, triesLeft] { MakeViewAfterFirstFrame(triesLeft - 1); });
 }
 
 void QtBrowser::MakePage() {
@@ -567,30 +364,36 @@ void QtBrowser::Navigate(const kit::CDuiString& url) {
         return;
     }
     if (!std::exchange(m_navigated, true)) {
-        HoldFrameForFirstRequest();
+        if (m_window != nullptr && m_page != nullptr) {
+            HoldFirstFrameForFirstRequest(*m_window, *m_page);
+        }
         // A spare page's blank start would be a page before the first one, which the page could
         // step back to before the history is cleared: the first page takes its place instead.
         if (m_adoptedSpare && m_page != nullptr && m_page->BlankShown()) {
             const QString target =
                 QString::fromUtf8(QJsonDocument(QJsonArray{address.toString(QUrl::FullyEncoded)})
                                       .toJson(QJsonDocument::Compact));
-            ApplySoundRule(address);
+            ApplyPageRules(address);
             m_page->runJavaScript(QStringLiteral("location.replace(%1[0])").arg(target),
                                   QWebEngineScript::ApplicationWorld);
             return;
         }
     }
     WithPage([this, address](QtWebPage& page) {
-        ApplySoundRule(address);
+        ApplyPageRules(address);
         page.load(address);
     });
 }
 
-// The engine's rule stays unless the control lets the page play unasked: the setting is then set
-// before the document comes, and taken back before one that may not.
-void QtBrowser::ApplySoundRule(const QUrl& url) {
+// The engine's sound rule stays unless the control lets the page play unasked; the clipboard is
+// the page's only as the control answers its ask. Both are set before the document comes, and
+// taken back before one that may not.
+void QtBrowser::ApplyPageRules(const QUrl& url) {
     if (m_page != nullptr) {
-        m_page->SetSoundUnasked(m_events.MayPlaySoundUnasked(FromQString(url.toString())));
+        const kit::CDuiString address = FromQString(url.toString());
+        m_page->SetSoundUnasked(m_events.MayPlaySoundUnasked(address));
+        m_page->SetClipboardAllowed(
+            m_events.OnPermissionRequested(kit::PagePermission::Clipboard, address, false));
     }
 }
 
@@ -605,25 +408,6 @@ void QtBrowser::ExitFullscreen() {
     if (m_page != nullptr && m_pageFullscreen) {
         m_page->triggerAction(QWebEnginePage::ExitFullScreen);
     }
-}
-
-// A window made once the engine runs has its page at once: its first frame waits until the
-// page's document has been asked for, so that the request goes out before the frame takes the
-// thread, though not for long.
-void QtBrowser::HoldFrameForFirstRequest() {
-    if (m_window == nullptr || m_page == nullptr) {
-        return;
-    }
-    m_window->HoldFirstFrame(kFirstRequestHead);
-    QtWebPage* page = m_page;
-    // The watch is the page's: it can tell only while the page is there.
-    page->setUrlRequestInterceptor(
-        new FirstRequestWatch(page, [page, window = QPointer<QtNativeWindow>(m_window)] {
-            page->setUrlRequestInterceptor(nullptr);
-            if (window != nullptr) {
-                window->ReleaseFirstFrame();
-            }
-        }));
 }
 
 void QtBrowser::LoadHtml(const kit::CDuiString& html) {
@@ -648,8 +432,7 @@ void QtBrowser::SetVisible(bool visible) {
 }
 
 bool QtBrowser::UserActedJustNow() const {
-    return m_lastUserInput.isValid() &&
-           m_lastUserInput.elapsed() < static_cast<qint64>(kUserActivation.count());
+    return m_activation.IsActive();
 }
 
 void QtBrowser::NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) {
@@ -666,10 +449,11 @@ void QtBrowser::NavigateLater(const kit::CDuiString& url, std::chrono::milliseco
     }
 }
 
-void QtBrowser::Refresh(int level) {
+void QtBrowser::Refresh(kit::RefreshLevel level) {
     if (m_page != nullptr) {
-        m_page->triggerAction(level == 3 ? QWebEnginePage::ReloadAndBypassCache
-                                         : QWebEnginePage::Reload);
+        m_page->triggerAction(level == kit::RefreshLevel::BypassCache
+                                  ? QWebEnginePage::ReloadAndBypassCache
+                                  : QWebEnginePage::Reload);
     }
 }
 
@@ -753,19 +537,10 @@ bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
         WatchFrames(static_cast<QChildEvent*>(event)->child());
     } else if (event->type() == QEvent::MouseButtonPress ||
                event->type() == QEvent::MouseButtonRelease) {
-        m_lastUserInput.start();
+        m_activation.OnInput(kit::UserActivation::Clock::now());
     } else if (event->type() == QEvent::KeyPress) {
-        m_lastUserInput.start();
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        // Escape leaves fullscreen, as in browsers; the page does not see it.
-        if (keyEvent->key() == Qt::Key_Escape && m_pageFullscreen) {
-            ExitFullscreen();
-            return true;
-        }
-        const kit::BrowserKey key{keyEvent->key(),
-                                  static_cast<std::uint32_t>(keyEvent->modifiers()),
-                                  FromQString(keyEvent->text())};
-        if (m_events.OnKey(key)) {
+        m_activation.OnInput(kit::UserActivation::Clock::now());
+        if (m_events.OnKey(ToBrowserKey(*static_cast<QKeyEvent*>(event)))) {
             return true; // the host took the key
         }
     }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kit/platform/BrowserHost.h"
+#include "platform/qt/QtWebPage.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QRect>
@@ -21,36 +21,8 @@
 
 namespace qtplatform {
 
-class QtBrowser;
 class QtBrowserHost;
 class QtNativeWindow;
-
-// The page: reports every navigation and dialog before it happens, and obeys the answer. A page
-// may outlive its browser for a moment (a dialog of its own was up as the window went): then it
-// refuses everything. A spare page, made before its browser, goes nowhere but to a blank document
-// until a browser adopts it.
-class QtWebPage final : public QWebEnginePage {
-public:
-    QtWebPage(QWebEngineProfile* profile, QtBrowser* browser);
-    QtBrowser* Browser() { return m_browser; }
-    void Adopt(QtBrowser& browser);
-    bool BlankShown() const { return m_blankShown; }
-    // Sound before the user's first click or key, or the engine's rule; written only on a change.
-    void SetSoundUnasked(bool unasked);
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
-    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
-    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
-                          const QString& defaultValue, QString* result) override;
-
-private:
-    QPointer<QtBrowser> m_browser;
-    bool m_spare = false;
-    bool m_blankShown = false; // as a spare, its blank start is in
-    std::optional<bool> m_soundUnasked;
-};
 
 // The first browser of a run starts the web engine, which takes a while: its view is made once the
 // shown windows have painted their first frame, so the skinned windows never wait for the engine.
@@ -65,16 +37,16 @@ public:
     void LoadHtml(const kit::CDuiString& html) override;
     void SetPos(const kit::RECT& rc) override;
     void SetVisible(bool visible) override;
-    void Refresh(int level) override;
+    void Refresh(kit::RefreshLevel level) override;
     void SetScrollBars(bool shown) override;
     void RunScript(const kit::CDuiString& script) override;
     kit::CDuiString GetTitle() const override;
     void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
     void ExitFullscreen() override;
     void OfferFullscreen(bool offered) override;
-    // Lets the page's sound start unasked, or keeps the engine's rule, as the control says for
-    // the main frame's next address.
-    void ApplySoundRule(const QUrl& url);
+    // The page's sound and clipboard rules, as the control says for the main frame's next
+    // address.
+    void ApplyPageRules(const QUrl& url);
 
     kit::IBrowserEvents& Events() { return m_events; }
     // Whether the user clicked or typed in the view a moment ago.
@@ -91,8 +63,6 @@ private:
     // The page, which works without a view, and the view that shows it.
     void MakePage();
     void AttachView();
-    void MakeViewAfterFirstFrame(int triesLeft);
-    void HoldFrameForFirstRequest();
     // Runs now when the page exists, else once it is made.
     void WithPage(std::function<void(QtWebPage&)> action);
     void OnLoadFinished(bool ok);
@@ -125,7 +95,7 @@ private:
     // first ones of each page, so that it shows as soon as it is drawn.
     int m_shapeFramesLeft = 0;
 
-    QElapsedTimer m_lastUserInput;
+    kit::UserActivation m_activation;
     QTimer* m_later = nullptr;
     QUrl m_laterUrl;
     // The loop that waits for a dialog of the page's, while one is up.

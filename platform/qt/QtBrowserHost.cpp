@@ -20,13 +20,6 @@ namespace {
 // page still fetches and draws.
 constexpr std::chrono::milliseconds kSparePageDelay{1000};
 
-// The system browser's class, or any name that means "a web browser".
-bool IsWebBrowserClass(const kit::CDuiString& clsid) {
-    return clsid.CompareNoCase(u"{8856F961-340A-11D0-A96B-00C04FD705A2}") == 0 ||
-           clsid.CompareNoCase(u"Shell.Explorer") == 0 ||
-           clsid.CompareNoCase(u"Shell.Explorer.2") == 0;
-}
-
 // Profile folder name: letters, digits, '-' and '_' of the client's name kept, the rest encoded;
 // a later copy's slot after a '.', which the encoding never makes.
 QString StorageName(const kit::CDuiString& clientName, int slot) {
@@ -111,7 +104,7 @@ std::unique_ptr<kit::IBrowser> QtBrowserHost::CreateBrowser(kit::HWND window,
                                                             const kit::CDuiString& clsid,
                                                             kit::IBrowserEvents& events) {
     QtNativeWindow* native = m_windows.Find(window);
-    if (native == nullptr || !IsWebBrowserClass(clsid)) {
+    if (native == nullptr || !kit::IsWebBrowserClass(clsid)) {
         return nullptr;
     }
     return std::make_unique<QtBrowser>(*native, *this, events);

@@ -11,17 +11,20 @@
 namespace win32platform {
 namespace {
 
-// Shift, Ctrl and Alt as they are held while the key arrives, by RegisterHotKey's names.
+// Shift, Ctrl, Alt and the Windows keys as they are held while the key arrives, in the kit's bits.
 std::uint32_t HeldModifiers() {
-    std::uint32_t modifiers = 0;
+    std::uint32_t modifiers = kit::kNoModifier;
     if (::GetKeyState(VK_SHIFT) < 0) {
-        modifiers |= MOD_SHIFT;
+        modifiers |= kit::kModifierShift;
     }
     if (::GetKeyState(VK_CONTROL) < 0) {
-        modifiers |= MOD_CONTROL;
+        modifiers |= kit::kModifierControl;
     }
     if (::GetKeyState(VK_MENU) < 0) {
-        modifiers |= MOD_ALT;
+        modifiers |= kit::kModifierAlt;
+    }
+    if (::GetKeyState(VK_LWIN) < 0 || ::GetKeyState(VK_RWIN) < 0) {
+        modifiers |= kit::kModifierMeta;
     }
     return modifiers;
 }
@@ -117,6 +120,7 @@ HRESULT STDMETHODCALLTYPE DocHostHandler::TranslateAccelerator(LPMSG message,
         (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) {
         return S_FALSE;
     }
+    // The kit's key codes are the system's virtual keys.
     const kit::BrowserKey key{static_cast<int>(message->wParam), HeldModifiers(), {}};
     return events->OnKey(key) ? S_OK : S_FALSE;
 }

@@ -17,13 +17,6 @@ namespace {
 
 using Microsoft::WRL::ComPtr;
 
-// The control does not say whether the user started a navigation: one that follows a click or a
-// key in the control within this long counts as the user's.
-constexpr std::chrono::milliseconds kUserActivation{1000};
-
-// The kit's refresh level that bypasses the cache.
-constexpr int kBypassCacheLevel = 3;
-
 // NewWindow3's flag for a window the user asked for (NWMF_USERINITIATED).
 constexpr DWORD kNewWindowUserInitiated = 0x2;
 
@@ -216,13 +209,15 @@ void Win32Browser::SetVisible(bool visible) {
     ::ShowWindow(m_controlWindow, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Win32Browser::Refresh(int level) {
+void Win32Browser::Refresh(kit::RefreshLevel level) {
     Variant how;
     V_VT(how.Get()) = VT_I4;
-    V_I4(how.Get()) = level == kBypassCacheLevel ? REFRESH_COMPLETELY : REFRESH_NORMAL;
+    const bool bypassCache = level == kit::RefreshLevel::BypassCache;
+    V_I4(how.Get()) = bypassCache ? REFRESH_COMPLETELY : REFRESH_NORMAL;
     const HRESULT result = m_browser->Refresh2(how.Get());
     if (FAILED(result)) {
-        WarnFailed("IWebBrowser2::Refresh2", "level " + std::to_string(level), result);
+        WarnFailed("IWebBrowser2::Refresh2", bypassCache ? "a complete reload" : "a reload",
+                   result);
     }
 }
 
@@ -340,7 +335,7 @@ bool Win32Browser::IsOwnPageBlank(IDispatch* frame, const kit::CDuiString& url) 
 }
 
 bool Win32Browser::UserActedJustNow() const {
-    return m_lastUserInput && std::chrono::steady_clock::now() - *m_lastUserInput < kUserActivation;
+    return m_activation.IsActive();
 }
 
 // What the control reports, translated once into the kit's browser events.
@@ -439,7 +434,7 @@ bool Win32Browser::PreTranslate(MSG& message) {
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        m_lastUserInput = std::chrono::steady_clock::now();
+        m_activation.OnInput(kit::UserActivation::Clock::now());
         break;
     default:
         break;

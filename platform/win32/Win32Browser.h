@@ -43,7 +43,7 @@ public:
     void LoadHtml(const kit::CDuiString& html) override;
     void SetPos(const kit::RECT& rc) override;
     void SetVisible(bool visible) override;
-    void Refresh(int level) override;
+    void Refresh(kit::RefreshLevel level) override;
     void SetScrollBars(bool shown) override;
     void RunScript(const kit::CDuiString& script) override;
     void NavigateLater(const kit::CDuiString& url, std::chrono::milliseconds delay) override;
@@ -100,7 +100,9 @@ private:
     HWND m_controlWindow = nullptr;
 
     std::optional<OwnPage> m_ownPage;
-    std::optional<std::chrono::steady_clock::time_point> m_lastUserInput;
+    // The control does not say whether the user started a navigation: one that follows a click
+    // or a key in the control counts as the user's.
+    kit::UserActivation m_activation;
     OneShotTimers::Id m_laterTimer = OneShotTimers::kNoTimer;
     // Expires as the browser goes: an event handler of the kit's may let it go.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -8,6 +8,7 @@
 // No test sets a slot by hand or in a fixture's SetUp and TearDown.
 #pragma once
 
+#include "kit/control/OwnPages.h"
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/Dialogs.h"
 #include "kit/platform/NotificationArea.h"
@@ -35,6 +36,7 @@ Slot<kit::IBrowserHost, kit::GetBrowserHost, kit::SetBrowserHost> SlotOf(kit::IB
 Slot<kit::IPictureDecoder, kit::GetPictureDecoder, kit::SetPictureDecoder>
 SlotOf(kit::IPictureDecoder*);
 Slot<kit::IShell, kit::GetShell, kit::SetShell> SlotOf(kit::IShell*);
+Slot<kit::IOwnPages, kit::GetOwnPages, kit::SetOwnPages> SlotOf(kit::IOwnPages*);
 
 } // namespace installed
 

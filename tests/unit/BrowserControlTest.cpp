@@ -1,3 +1,4 @@
+#include "app/LauncherPages.h"
 #include "kit/builder/WindowLayout.h"
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
@@ -158,6 +159,7 @@ protected:
     kit::CWebBrowserUI* control = nullptr;
     NotingHandler handler;
     Installed<RecordingShell> shell;
+    Installed<LauncherPages> pages;
 };
 
 } // namespace
@@ -426,4 +428,42 @@ TEST(BrowserHostInfo, NoBorderAndNoScrollBars) {
     EXPECT_EQ(info.dwFlags, 0x100u | kit::DOCHOSTUIFLAG_NO3DBORDER | kit::DOCHOSTUIFLAG_SCROLL_NO);
     EXPECT_EQ(info.dwDoubleClick, 0u);
     EXPECT_EQ(kit::CWebBrowserUI::AnswerHostInfo(nullptr), kit::E_INVALIDARG);
+}
+
+// Escape is the player's way out of a fullscreen page on every engine; elsewhere it is the page's.
+TEST_F(BrowserControlTest, EscapeInFullscreenIsTheControlsOtherKeysAndOtherTimesThePages) {
+    kit::CWebBrowserUI* control = Load(R"(<Window><WebBrowser name="WebBrowser"/></Window>)");
+    ASSERT_NE(control, nullptr);
+    control->SetHostFilter([](std::u16string_view name) { return name == u"a.test"; });
+    control->SetFullscreenAllowed(true);
+    manager.SetClientSize({200, 100});
+    manager.UpdateLayout();
+    kit::IBrowserEvents& events = headless::RecordedBrowser(manager).Events();
+    const kit::BrowserKey escape{kit::kKeyEscape, kit::kNoModifier, {}};
+
+    EXPECT_FALSE(events.OnKey(escape)) << "not in fullscreen: the page's";
+    ASSERT_TRUE(events.OnFullscreenRequested(true, kit::CDuiString(u"http://a.test/game"), true));
+    EXPECT_FALSE(events.OnKey({kit::kKeyA, kit::kNoModifier, kit::CDuiString(u"a")}));
+    EXPECT_TRUE(control->IsFullscreen());
+    host.log.calls.clear();
+    EXPECT_TRUE(events.OnKey(escape)) << "taken: the page never sees it";
+    EXPECT_FALSE(control->IsFullscreen());
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{"exit fullscreen", "pos 0,0,200,100"}));
+}
+
+// The clipboard is no page's, the publisher's included: every engine asks and is refused.
+TEST_F(BrowserControlTest, TheClipboardIsRefusedToEveryPage) {
+    kit::CWebBrowserUI* control = Load(R"(<Window><WebBrowser name="WebBrowser"/></Window>)");
+    ASSERT_NE(control, nullptr);
+    control->SetHostFilter([](std::u16string_view name) { return name == u"a.test"; });
+    manager.SetClientSize({200, 100});
+    manager.UpdateLayout();
+    kit::IBrowserEvents& events = headless::RecordedBrowser(manager).Events();
+    for (const char16_t* page : {u"http://a.test/game", u"https://ads.test/"}) {
+        for (const bool gesture : {false, true}) {
+            EXPECT_FALSE(events.OnPermissionRequested(kit::PagePermission::Clipboard,
+                                                      kit::CDuiString(page), gesture))
+                << kit::CDuiString(page).ToUtf8() << " " << gesture;
+        }
+    }
 }

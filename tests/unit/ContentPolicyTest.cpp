@@ -220,17 +220,4 @@ TEST(ContentPolicy, FailedLoadsThatShowTheLaunchersPageAndWhenItRetries) {
     EXPECT_EQ(kit::RetryDelay(0), std::chrono::seconds(5));
 }
 
-TEST(ContentPolicy, TheFailurePageEscapesTheAddressAndOffersOnlyWebAddressesAgain) {
-    const kit::CDuiString page =
-        kit::LoadFailurePage(kit::CDuiString(u"https://publisher.com/?\"><script>x</script>"),
-                             kit::LoadFailureKind::Network, 0x00FF00);
-    EXPECT_LT(page.Find(u"<script>x", 0), 0);
-    EXPECT_GE(page.Find(u"&quot;&gt;&lt;script&gt;", 0), 0);
-    EXPECT_GE(page.Find(u"background:#00ff00", 0), 0);
-    EXPECT_GE(page.Find(u"重试", 0), 0);
-    const kit::CDuiString odd = kit::LoadFailurePage(kit::CDuiString(u"javascript:alert(1)"),
-                                                     kit::LoadFailureKind::Network, 0);
-    EXPECT_LT(odd.Find(u"href", 0), 0);
-}
-
 } // namespace
