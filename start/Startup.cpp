@@ -10,8 +10,8 @@
 #include "kit/platform/Diagnostics.h"
 #include "login/CMicroClientLogin.h"
 
-#include <cstdio>
 #include <memory>
+#include <string>
 
 int RunClient(kit::PlatformSession& platform, const kit::ResourceModule& resources) {
     kit::CPaintManagerUI::SetInstance(&resources);
@@ -30,10 +30,9 @@ int RunClient(kit::PlatformSession& platform, const kit::ResourceModule& resourc
     const ClaimedProfile profile = ClaimBrowserProfile(GetClientConfig()->clientName.View());
     kit::SetBrowserProfileSlot(profile.slot);
     if (profile.slot == 0) {
-        std::fprintf(stderr,
-                     "microclient: %d copies of this client run already: this one keeps no "
-                     "login after it ends\n",
-                     kMaxProfileSlots);
+        kit::Warn(kit::kLauncherDiagnostics, std::to_string(kMaxProfileSlots) +
+                                                 " copies of this client run already: this one "
+                                                 "keeps no login after it ends");
     }
 
     CMicroClientLogin* login = GetLoginWindow();
@@ -46,9 +45,8 @@ int RunClient(kit::PlatformSession& platform, const kit::ResourceModule& resourc
     if (login->Create(nullptr, kit::CDuiString(u"wd"), kLoginWindowStyle, 0, 0, 0, 0, 0) ==
         nullptr) {
         // Without a window nothing would ever end the loop: say so and stop.
-        std::fprintf(
-            stderr,
-            "microclient: the login window could not be created (is a display available?)\n");
+        kit::Warn(kit::kLauncherDiagnostics,
+                  "the login window could not be created (is a display available?)");
         return 2;
     }
     // Asked to end by the desktop: as Yes to the exit question, without asking; the login window

@@ -5,6 +5,7 @@ set(microclient_portable_unit_tests
   unit/CDuiStringTest.cpp
   unit/UtfTest.cpp
   unit/CMarkupTest.cpp
+  unit/DiagnosticRulesTest.cpp
   unit/NumberListTest.cpp
   unit/ResourceModuleTest.cpp
   unit/MenuResourceTest.cpp

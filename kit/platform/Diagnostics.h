@@ -6,7 +6,8 @@
 
 namespace kit {
 
-// The categories the launcher reports under.
+// The categories the launcher reports under: its own start and windows, then by input.
+inline constexpr std::string_view kLauncherDiagnostics = "microclient";
 inline constexpr std::string_view kConfigDiagnostics = "microclient.config";
 inline constexpr std::string_view kLinksDiagnostics = "microclient.links";
 inline constexpr std::string_view kWebDiagnostics = "microclient.web";
@@ -25,6 +26,7 @@ public:
 
 // The platform installs where reports go; without it they go nowhere.
 void SetDiagnostics(IDiagnostics* diagnostics);
+IDiagnostics* GetDiagnostics();
 
 void Warn(std::string_view category, std::string_view message);
 void Note(std::string_view category, std::string_view message);

@@ -1,6 +1,6 @@
 #include "kit/platform/Dialogs.h"
 
-#include <cstdio>
+#include "kit/platform/Diagnostics.h"
 
 namespace kit {
 namespace {
@@ -21,7 +21,7 @@ int MessageBoxW(HWND owner, const CDuiString& text, const CDuiString& caption, U
     if (g_dialogs != nullptr) {
         return g_dialogs->MessageBox(owner, text, caption, type);
     }
-    std::fprintf(stderr, "%s: %s\n", caption.ToUtf8().c_str(), text.ToUtf8().c_str());
+    Warn(kLauncherDiagnostics, caption.ToUtf8() + ": " + text.ToUtf8());
     return IDOK;
 }
 

@@ -15,6 +15,12 @@ IWindowSystem* GetWindowSystem() {
     return g_system;
 }
 
+void IWindowSystem::DestroyOwnedWindows(HWND window) {
+    for (const HWND owned : OwnedWindows(window)) {
+        DestroyWindow(owned);
+    }
+}
+
 LRESULT IWindowSystem::DefaultWindowProc(HWND window, UINT uMsg, WPARAM wParam, LPARAM /*lParam*/) {
     switch (uMsg) {
     case WM_CLOSE:

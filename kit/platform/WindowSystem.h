@@ -84,6 +84,13 @@ public:
     virtual void PostMessage(HWND window, UINT uMsg, WPARAM wParam, LPARAM lParam) = 0;
     virtual int RunMessageLoop() = 0;
     virtual void PostQuitMessage(int exitCode) = 0;
+
+protected:
+    // What window owns goes before it, deepest first, as the system's destruction of an owner takes
+    // its owned windows along: for window systems whose platform does not do it by itself.
+    void DestroyOwnedWindows(HWND window);
+    // The windows that window owns directly; none unless the window system keeps owners.
+    virtual std::vector<HWND> OwnedWindows(HWND /*window*/) const { return {}; }
 };
 
 // The platform installs its window system at start-up.

@@ -1,11 +1,11 @@
 #include "kit/window/WindowImplBase.h"
 
 #include "kit/builder/WindowLayout.h"
+#include "kit/platform/Diagnostics.h"
 #include "kit/platform/Dialogs.h"
 #include "kit/window/HitTest.h"
 #include "kit/zip/ZipArchive.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kit {
@@ -96,15 +96,15 @@ bool WindowImplBase::LoadResourceArchive(std::string& error) {
 }
 
 void WindowImplBase::FailToBuild(const std::string& why) {
-    // The box says only that the skin failed; the reason goes to standard error on one line.
+    // The box says only that the skin failed; the reason goes to the diagnostics on one line
+    // (standard error, and on Windows the debugger's output too).
     std::string line = why;
     for (char& c : line) {
         if (static_cast<unsigned char>(c) < 0x20) {
             c = ' ';
         }
     }
-    std::fprintf(stderr, "microclient: %s\n", line.c_str());
-    std::fflush(stderr);
+    Warn(kLauncherDiagnostics, line);
     MessageBoxW(nullptr, CDuiString(u"加载资源文件失败"), CDuiString(u"Duilib"),
                 MB_OK | MB_ICONERROR);
     std::_Exit(1);

@@ -75,20 +75,22 @@ void HeadlessWindowSystem::DestroyWindow(kit::HWND window) {
     if (!IsWindow(window)) {
         return;
     }
+    DestroyOwnedWindows(window);
+    Send(window, kit::WM_DESTROY);
+    const Window gone = m_windows.at(window);
+    m_windows.erase(window);
+    m_events.push_back("destroyed " + gone.title);
+    gone.receiver->OnNativeMessage(kit::WM_NCDESTROY, 0, 0);
+}
+
+std::vector<kit::HWND> HeadlessWindowSystem::OwnedWindows(kit::HWND window) const {
     std::vector<kit::HWND> owned;
     for (const auto& [handle, w] : m_windows) {
         if (w.owner == window) {
             owned.push_back(handle);
         }
     }
-    for (kit::HWND handle : owned) {
-        DestroyWindow(handle);
-    }
-    Send(window, kit::WM_DESTROY);
-    const Window gone = m_windows.at(window);
-    m_windows.erase(window);
-    m_events.push_back("destroyed " + gone.title);
-    gone.receiver->OnNativeMessage(kit::WM_NCDESTROY, 0, 0);
+    return owned;
 }
 
 bool HeadlessWindowSystem::IsWindow(kit::HWND window) const {

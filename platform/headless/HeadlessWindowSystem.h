@@ -97,6 +97,9 @@ public:
     void Choose(int commandId);
     int ExitCode() const { return m_exitCode; }
 
+protected:
+    std::vector<kit::HWND> OwnedWindows(kit::HWND window) const override;
+
 private:
     struct Posted {
         kit::HWND window;

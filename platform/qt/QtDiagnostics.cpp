@@ -35,6 +35,9 @@ void QtDiagnostics::Report(std::string_view category, kit::DiagnosticLevel level
     const QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
     if (level == kit::DiagnosticLevel::Warning) {
         qCWarning(target).noquote() << text;
+    } else if (m_rules.NotesShown(category)) {
+        // Turned on by the launcher's own variable: shown whatever Qt's rules say of debug output.
+        QMessageLogger(nullptr, 0, nullptr, target.categoryName()).debug().noquote() << text;
     } else {
         qCDebug(target).noquote() << text;
     }

@@ -6,6 +6,7 @@
 #include "kit/window/ScreenFit.h"
 #include "platform/posix/DisplayChoice.h"
 #include "platform/posix/PosixModule.h"
+#include "platform/posix/ScaleRestart.h"
 #include "platform/posix/TerminationSignals.h"
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtDiagnostics.h"
@@ -25,7 +26,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,23 +38,28 @@
 
 namespace {
 
-// Set for a process started again at a scale that fits: what QT_SCALE_FACTOR was before ("=" and
-// the value, or empty when it was unset). It is put back once Qt has read the new scale, so that
-// programs the launcher opens (the desktop's browser) get the player's own.
-constexpr const char* kFittedScaleVariable = "MICROCLIENT_SCALE_FITTED_FROM";
-constexpr const char* kQtScaleVariable = "QT_SCALE_FACTOR";
-
 // Time for a dismissed dialog's loop to return before the windows are closed.
 constexpr std::chrono::milliseconds kModalUnwindDelay{50};
 
-// Qt's notes about its environment are not the launcher's to print; real failures still are, and
-// so is what the launcher's own categories report (their rules already chose what passes).
+// Where every message of the launcher's ends on Linux, one line on standard error, whether the
+// kit's diagnostics or Qt's own reported it. Qt's notes about its environment are not the
+// launcher's to print; real failures still are, and so is what the launcher's own categories report
+// (their rules already chose what passes).
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (qtplatform::IsLauncherCategory(context.category)) {
         std::fprintf(stderr, "%s: %s\n", context.category, qPrintable(message));
     } else if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "microclient: %s\n", qPrintable(message));
+        std::fprintf(stderr, "%s: %s\n", kit::kLauncherDiagnostics.data(), qPrintable(message));
     }
+}
+
+// The display checks speak as the launcher itself: their words go out under its category.
+void ReportDisplayProblem(std::string_view message) {
+    constexpr std::string_view kSpeaker = "microclient: ";
+    if (message.starts_with(kSpeaker)) {
+        message.remove_prefix(kSpeaker.size());
+    }
+    kit::Warn(kit::kLauncherDiagnostics, message);
 }
 
 class QtSession final : public kit::PlatformSession {
@@ -70,10 +75,9 @@ public:
             QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated,
                              m_signalNotifier.get(), [this] { OnTerminationSignals(); });
         }
-        if (const char* from = std::getenv(kFittedScaleVariable)) {
-            m_scaleFitted = true;
-            PutBackScale(from);
-        }
+        // Qt has read the new scale: programs the launcher opens (the desktop's browser) get
+        // the player's own.
+        m_scaleFitted = posixplatform::TakeFittedScale();
     }
     void SetTerminationHandler(std::function<void()> handler) override {
         m_onTermination = std::move(handler);
@@ -89,7 +93,8 @@ public:
         const double fitting =
             kit::FittingPixelRatio(windowSize, {area.width(), area.height()}, ratio);
         if (fitting < ratio) {
-            StartAgainAtScale(ratio, fitting);
+            posixplatform::StartAgainAtScale(m_module.GetImagePath().ToUtf8(), m_argv, ratio,
+                                             fitting);
         }
     }
 
@@ -118,43 +123,6 @@ private:
         } else {
             m_windows.PostQuitMessage(0);
         }
-    }
-
-    // Replaces the process with a new run of the same executable at a scale of fitting instead of
-    // ratio; on failure says why and returns, and the window opens with its top-left corner on
-    // the screen.
-    void StartAgainAtScale(double ratio, double fitting) {
-        const char* before = std::getenv(kQtScaleVariable);
-        const std::string remembered = before != nullptr ? std::string("=") + before : "";
-        double factor = before != nullptr ? std::atof(before) : 1.0;
-        if (!(factor > 0)) {
-            factor = 1.0; // what Qt makes of a value it cannot read
-        }
-        const std::string scaled = std::to_string(factor * fitting / ratio);
-        std::fprintf(stderr,
-                     "microclient: the login window does not fit the screen at %d %%: it opens at "
-                     "%d %%\n",
-                     static_cast<int>(ratio * 100 + 0.5), static_cast<int>(fitting * 100 + 0.5));
-        std::fflush(stderr);
-        setenv(kFittedScaleVariable, remembered.c_str(), 1);
-        setenv(kQtScaleVariable, scaled.c_str(), 1);
-        const std::string image = m_module.GetImagePath().ToUtf8();
-        execv(image.c_str(), m_argv);
-        const int error = errno;
-        PutBackScale(remembered);
-        std::fprintf(stderr, "microclient: could not start %s again at the lower scale: %s\n",
-                     image.c_str(), std::strerror(error));
-    }
-
-    // QT_SCALE_FACTOR as it was before a start at a fitting scale: remembered is "=" and the
-    // value, or empty when it was unset.
-    static void PutBackScale(const std::string& remembered) {
-        if (remembered.empty()) {
-            unsetenv(kQtScaleVariable);
-        } else {
-            setenv(kQtScaleVariable, remembered.c_str() + 1, 1);
-        }
-        unsetenv(kFittedScaleVariable);
     }
 
     // The program's name as Qt's only argument, and as the application's name.
@@ -216,16 +184,15 @@ bool ChooseQtPlatform() {
         return true;
     }
     if (choice.kind == posixplatform::DisplayChoice::Kind::None) {
-        std::fprintf(stderr, "%s\n", choice.message.c_str());
+        ReportDisplayProblem(choice.message);
         return false;
     }
     if (!X11Reachable(environment.display)) {
-        std::fprintf(stderr, "%s\n",
-                     posixplatform::UnreachableDisplayMessage(environment.display).c_str());
+        ReportDisplayProblem(posixplatform::UnreachableDisplayMessage(environment.display));
         return false;
     }
     if (!choice.message.empty()) {
-        std::fprintf(stderr, "%s\n", choice.message.c_str());
+        ReportDisplayProblem(choice.message);
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
@@ -236,10 +203,13 @@ bool ChooseQtPlatform() {
 namespace kit {
 
 std::unique_ptr<PlatformSession> StartPlatform(std::string_view clientName) {
+    // Reports of the start, before the session's services exist, go the same way as later ones.
+    qInstallMessageHandler(KeepQtQuiet);
+    static qtplatform::QtDiagnostics startDiagnostics;
+    kit::SetDiagnostics(&startDiagnostics);
     if (!ChooseQtPlatform()) {
         return nullptr;
     }
-    qInstallMessageHandler(KeepQtQuiet);
     // The web engine shares its graphics contexts with the windows; this must precede the app.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Only the engine's fatal errors reach standard error: the launcher prints no notes of its own.

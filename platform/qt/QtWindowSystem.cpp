@@ -59,22 +59,23 @@ void QtWindowSystem::DestroyWindow(kit::HWND handle) {
     if (window == nullptr) {
         return;
     }
-    // Owned windows go first, as the owner's destruction takes them with it.
-    std::vector<kit::HWND> owned;
-    for (const auto& [other, native] : m_windows) {
-        if (native != nullptr && native->Owner() == handle) {
-            owned.push_back(other);
-        }
-    }
-    for (kit::HWND other : owned) {
-        DestroyWindow(other);
-    }
+    DestroyOwnedWindows(handle);
     window->hide();
     window->Send(kit::WM_DESTROY);
     kit::IWindowReceiver* receiver = window->Detach();
     m_windows.erase(handle);
     receiver->OnNativeMessage(kit::WM_NCDESTROY, 0, 0);
     window->deleteLater();
+}
+
+std::vector<kit::HWND> QtWindowSystem::OwnedWindows(kit::HWND window) const {
+    std::vector<kit::HWND> owned;
+    for (const auto& [other, native] : m_windows) {
+        if (native != nullptr && native->Owner() == window) {
+            owned.push_back(other);
+        }
+    }
+    return owned;
 }
 
 bool QtWindowSystem::IsWindow(kit::HWND window) const {

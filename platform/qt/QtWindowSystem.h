@@ -58,6 +58,9 @@ public:
     // Owned windows stay above their owner, as the login page stays over the login window.
     void RaiseOwned(kit::HWND window);
 
+protected:
+    std::vector<kit::HWND> OwnedWindows(kit::HWND window) const override;
+
 private:
     std::map<kit::HWND, QPointer<QtNativeWindow>> m_windows;
     std::uint64_t m_nextHandle = 1;

@@ -1,13 +1,11 @@
-// The launcher's diagnostics on Windows: standard error and the debugger's output.
-//
-// Warnings always show. Notes show only for the categories that the environment variable
-// MICROCLIENT_LOGGING names, separated by ',' or ';': a category's full name
-// ("microclient.web"), or a prefix ending in ".*" ("microclient.*" turns on every category).
-// The variable is read once, when the diagnostics are made.
+// The launcher's diagnostics on Windows: standard error when there is one, and the debugger's
+// output, which a GUI process without a console still has. Warnings always show; notes as
+// MICROCLIENT_LOGGING names their categories (kit/platform/DiagnosticRules.h).
 #pragma once
 
 #include <windows.h>
 
+#include "kit/platform/DiagnosticRules.h"
 #include "kit/platform/Diagnostics.h"
 
 #include <string>
@@ -27,10 +25,9 @@ public:
 
     void Report(std::string_view category, kit::DiagnosticLevel level,
                 std::string_view message) override;
-    bool NotesShown(std::string_view category) const;
 
 private:
-    std::vector<std::string> m_noteRules;
+    kit::DiagnosticRules m_rules;
 };
 
 // A failed call's error for a report: "error 5 (Access is denied.)".

@@ -8,10 +8,10 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Units.h"
 
+#include "kit/platform/Diagnostics.h"
 #include "kit/platform/PictureDecoder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace win32platform {
@@ -203,10 +203,9 @@ void Win32WindowSystem::SetIcon(kit::HWND window, std::span<const std::uint8_t> 
     }
     const auto decoded = decoder->Decode(picture);
     if (!decoded) {
-        std::fprintf(stderr,
-                     "microclient: the window icon (%zu bytes) is no picture that can be "
-                     "read here: the window keeps its icon\n",
-                     picture.size());
+        kit::Warn(kit::kLauncherDiagnostics, "the window icon (" + std::to_string(picture.size()) +
+                                                 " bytes) is no picture that can be read here: "
+                                                 "the window keeps its icon");
         return;
     }
     const HICON small = MakeIcon(*decoded, ::GetSystemMetrics(SM_CXSMICON));

@@ -10,6 +10,7 @@
 
 #include "kit/control/OwnPages.h"
 #include "kit/platform/BrowserHost.h"
+#include "kit/platform/Diagnostics.h"
 #include "kit/platform/Dialogs.h"
 #include "kit/platform/NotificationArea.h"
 #include "kit/platform/PictureDecoder.h"
@@ -37,6 +38,7 @@ Slot<kit::IPictureDecoder, kit::GetPictureDecoder, kit::SetPictureDecoder>
 SlotOf(kit::IPictureDecoder*);
 Slot<kit::IShell, kit::GetShell, kit::SetShell> SlotOf(kit::IShell*);
 Slot<kit::IOwnPages, kit::GetOwnPages, kit::SetOwnPages> SlotOf(kit::IOwnPages*);
+Slot<kit::IDiagnostics, kit::GetDiagnostics, kit::SetDiagnostics> SlotOf(kit::IDiagnostics*);
 
 } // namespace installed
 

@@ -27,6 +27,16 @@ public:
     }
 };
 
+// Diagnostics as a platform writes them for a process with standard error: one line each.
+class ReportingDiagnostics final : public kit::IDiagnostics {
+public:
+    void Report(std::string_view category, kit::DiagnosticLevel /*level*/,
+                std::string_view message) override {
+        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(category.size()), category.data(),
+                     static_cast<int>(message.size()), message.data());
+    }
+};
+
 // A window built from login.xml of the skin archive held in the executable, as the login window
 // is.
 class SkinnedWindow final : public kit::WindowImplBase {
@@ -48,6 +58,7 @@ void OpenWindowWithSkin(const std::vector<std::uint8_t>& archive) {
     kit::CPaintManagerUI::SetResourceDll(&module);
     headless::HeadlessWindowSystem windows;
     Installed<ReportingDialogs> dialogs;
+    Installed<ReportingDiagnostics> diagnostics;
     SkinnedWindow window;
     window.Create(nullptr, kit::CDuiString(u"wd"), 0, 0);
     kit::CPaintManagerUI::SetResourceDll(nullptr);
