@@ -5,6 +5,7 @@ anchors). Prints each broken link with its file and line; exit code 1 if there i
 
 usage: python3 scripts/check-doc-links.py [REPOSITORY]   (the checkout by default)
 """
+import functools
 import pathlib
 import re
 import sys
@@ -34,20 +35,20 @@ def slug(heading):
     return text.replace(" ", "-")
 
 
-def anchors(path, cache={}):
-    if path not in cache:
-        seen = {}
-        found = set()
-        for _, line in prose_lines(path):
-            match = HEADING.match(line)
-            if not match:
-                continue
-            base = slug(match.group(2))
-            count = seen.get(base, 0)
-            seen[base] = count + 1
-            found.add(base if count == 0 else f"{base}-{count}")
-        cache[path] = found
-    return cache[path]
+@functools.cache
+def anchors(path):
+    """The anchors of a document's headings; a repeated heading gets -1, -2, ... as on GitHub."""
+    seen = {}
+    found = set()
+    for _, line in prose_lines(path):
+        match = HEADING.match(line)
+        if not match:
+            continue
+        base = slug(match.group(2))
+        count = seen.get(base, 0)
+        seen[base] = count + 1
+        found.add(base if count == 0 else f"{base}-{count}")
+    return found
 
 
 def broken_links(path):
