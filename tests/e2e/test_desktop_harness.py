@@ -233,7 +233,7 @@ class DemoSiteTest(unittest.TestCase):
                 server = subprocess.Popen([sys.executable, desktop.SERVE, "--port", str(port)],
                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 try:
-                    wait_for(lambda: desktop._port_answers(port), what="serve.py to listen")
+                    wait_for(lambda: desktop.port_answers(port), what="serve.py to listen")
                     server.send_signal(signum)
                     out, err = server.communicate(timeout=10)
                 finally:
@@ -463,7 +463,7 @@ class CleanUpTest(unittest.TestCase):
             with self.subTest(name):
                 wait_for(lambda: gone(pid), 5, what=f"{name} (pid {pid}) to end")
         self.assertFalse(display_answers(display))
-        self.assertFalse(desktop._port_answers(port))
+        self.assertFalse(desktop.port_answers(port))
         self.assertEqual(os.environ.get("DISPLAY"), previous)
 
     def test_a_killed_test_takes_its_desktop_and_site_along(self):
