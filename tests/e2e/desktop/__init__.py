@@ -24,8 +24,8 @@ Tests import everything from here; each part lives in a module of its own:
     runner           the shared desktop of a test class, and main()
 """
 
-from .demo_site import (DEMO_SITE_PORT, DEMO_SITE_ROOT, REPO, SERVE, DemoSite, Request, copy_demo_site,
-                        free_port, port_answers)
+from .demo_site import (DEMO_SITE, DEMO_SITE_PORT, DEMO_SITE_ROOT, REPO, SERVE, DemoSite, Request,
+                        copy_demo_site, free_port, port_answers)
 from .input_events import click, drag, key, move_mouse, type_text
 from .launching import Launched, StandInBrowser, launch
 from .png import Image, pixel, read_png
@@ -40,8 +40,8 @@ from .windows import (Geometry, activate, find_window, find_windows, shape_exten
                       window_name, window_visible)
 
 __all__ = [
-    "ACCOUNT", "DEMO_SITE_PORT", "DEMO_SITE_ROOT", "LOG_IN", "PASSWORD", "QUIT_ROW", "REPO", "SCREEN",
-    "SERVE", "SHOW_ROW", "TIME_SCALE", "TOOL_TIMEOUT", "DemoSite", "DesktopTestCase", "Geometry",
+    "ACCOUNT", "DEMO_SITE", "DEMO_SITE_PORT", "DEMO_SITE_ROOT", "LOG_IN", "PASSWORD", "QUIT_ROW", "REPO",
+    "SCREEN", "SERVE", "SHOW_ROW", "TIME_SCALE", "TOOL_TIMEOUT", "DemoSite", "DesktopTestCase", "Geometry",
     "HarnessError", "Image", "Launched", "QuietRunner", "Request", "StandInBrowser", "VirtualDesktop",
     "activate", "band_shown", "click", "client_with_links", "copy_demo_site", "drag", "find_window",
     "find_windows", "free_port", "key", "launch", "launch_branded", "log_in", "login_page_shaped",

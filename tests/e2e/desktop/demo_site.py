@@ -1,6 +1,7 @@
 """The demo site (demo/serve.py) served for a test, and what it was asked for."""
 
 import collections
+import importlib.util
 import os
 import shutil
 import socket
@@ -17,8 +18,23 @@ REPO = Path(__file__).resolve().parents[3]
 SERVE = REPO / "demo" / "serve.py"
 DEMO_SITE_ROOT = REPO / "demo" / "site"
 
-# The demo client's login page is served here, as its configuration says.
-DEMO_SITE_PORT = 47810
+
+def _demo_site_port():
+    """MICROCLIENT_DEMO_PORT, which ctest sets from the build's MICROCLIENT_DEMO_SITE, or else the
+    port in demo/port; both read by serve.py's own rules."""
+    spec = importlib.util.spec_from_file_location("demo_serve", SERVE)
+    serve = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(serve)
+    setting = os.environ.get("MICROCLIENT_DEMO_PORT", "")
+    try:
+        return serve.port_from(setting, "MICROCLIENT_DEMO_PORT") if setting else serve.default_port()
+    except ValueError as error:
+        raise HarnessError(str(error)) from None
+
+
+# The demo client's login page is served here, as its addresses say.
+DEMO_SITE_PORT = _demo_site_port()
+DEMO_SITE = f"http://127.0.0.1:{DEMO_SITE_PORT}"
 
 
 def free_port():
