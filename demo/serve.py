@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """Serves the demo publisher site on the loopback interface.
 
-usage: serve.py [--port PORT] [--log FILE] [--root FOLDER]
+usage: serve.py [--port PORT] [--log FILE] [--root FOLDER] | serve.py --print-port
+
+The port defaults to the one in demo/port. A page may write {{port}} for the port the site listens
+on: the display tests' pages name a second site, on another loopback address but the same port,
+that way.
 """
 
 import argparse
+import email.utils
 import http.server
+import io
+import re
 import signal
 import sys
 import threading
@@ -15,6 +22,8 @@ from functools import partial
 from pathlib import Path
 
 SITE = Path(__file__).resolve().parent / "site"
+PORT_FILE = Path(__file__).resolve().parent / "port"
+PORT_MARK = b"{{port}}"
 # How long /faults/stall keeps its page unfinished.
 STALL_SECONDS = 60
 TEXT_TYPES = ("text/html", "text/css", "text/javascript", "text/plain")
@@ -51,7 +60,29 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         if resolved != self.root and self.root not in resolved.parents:
             self.send_error(403, "Path outside the site")
             return None
+        if resolved.is_file() and self.guess_type(str(resolved)).startswith("text/"):
+            marked = self.send_marked(resolved)
+            if marked is not None:
+                return marked
         return super().send_head()
+
+    def send_marked(self, file):
+        """A text page that names the port as {{port}}, with the port written in; None for any
+        other page, which is served as it is."""
+        try:
+            modified = file.stat().st_mtime
+            body = file.read_bytes()
+        except OSError:
+            return None  # the ordinary path reports it
+        if PORT_MARK not in body:
+            return None
+        body = body.replace(PORT_MARK, str(self.server.server_address[1]).encode())
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(str(file)))
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))
+        self.end_headers()
+        return io.BytesIO(body)
 
     def do_GET(self):
         # Two pages that no file can be: a redirect within the site, and a page that never ends.
@@ -137,14 +168,42 @@ def stop(signum, frame):
     raise KeyboardInterrupt
 
 
+def port_from(setting, source):
+    """The port a setting gives; source names where the setting came from, for the error."""
+    if not re.fullmatch(r"[0-9]{1,5}", setting) or not 1 <= int(setting) <= 65535:
+        raise ValueError(f"{source} gives {setting!r} as the demo site's port, not a number from 1 to 65535")
+    return int(setting)
+
+
+def default_port():
+    """The port demo/port gives: its first line that is neither blank nor a comment."""
+    try:
+        lines = PORT_FILE.read_text(encoding="utf-8", errors="replace").splitlines()
+    except OSError as error:
+        raise ValueError(f"cannot read the demo site's port from {PORT_FILE}: {error.strerror}") from None
+    settings = [line.strip() for line in lines if line.strip() and not line.lstrip().startswith("#")]
+    return port_from(settings[0] if settings else "", PORT_FILE)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serves the demo publisher site on 127.0.0.1.")
     parser.add_argument("--host", default="127.0.0.1",
                         help="loopback address to listen on (default 127.0.0.1)")
-    parser.add_argument("--port", type=int, default=47810, help="port to listen on (default 47810)")
+    parser.add_argument("--port", type=int, help="port to listen on (default: the one in demo/port)")
     parser.add_argument("--log", metavar="FILE", help="append each request line to FILE")
     parser.add_argument("--root", metavar="FOLDER", default=str(SITE), help="folder to serve")
+    parser.add_argument("--print-port", action="store_true",
+                        help="print the port in demo/port and end (the demo scripts' default)")
     options = parser.parse_args()
+    if options.port is None or options.print_port:
+        try:
+            port = default_port()
+        except ValueError as error:
+            sys.exit(f"serve.py: {error}")
+        if options.print_port:
+            print(port)
+            return
+        options.port = port
 
     root = Path(options.root).resolve()
     if not root.is_dir():

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the demo publisher site in the background on 127.0.0.1.
-# usage: demo-server.sh start|stop|status [PORT]   (PORT defaults to 47810)
+# usage: demo-server.sh start|stop|status [PORT]   (PORT defaults to the one in demo/port)
 # start and stop are idempotent; status exits 0 while the site runs and 3 when it does not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,7 @@ if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   usage
 fi
 command=$1
-port=${2:-47810}
+port=${2:-$(python3 "$root/demo/serve.py" --print-port)}
 if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
   echo "demo-server: port '$port' is not a number from 1 to 65535" >&2
   exit 2

@@ -16,8 +16,9 @@ cmake --build --preset windows-x64 -j "$(nproc)" --target microclient
 client=build/windows-x64/microclient.exe
 game_client=build/windows-x64/microclient-demo-game.exe
 cp "$client" "$game_client"
+site=http://127.0.0.1:$(python3 demo/serve.py --print-port)
 build/release/tools/microclient-pack links set "$game_client" \
-  "http://127.0.0.1:47810/game/play.html?client=1|http://127.0.0.1:47810/service.htm"
+  "$site/game/play.html?client=1|$site/service.htm"
 
 export WINEPREFIX=$PWD/build/windows-x64/wine-prefix-demo WINELOADER=/usr/lib/wine/wine64
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="

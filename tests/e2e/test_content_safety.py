@@ -18,7 +18,8 @@ from desktop import click, find_window, find_windows, key, launch, wait_for
 
 LAUNCHER = os.environ["MICROCLIENT"]
 PACK = os.environ["MICROCLIENT_PACK"]
-SITE = "http://127.0.0.1:47810"
+SITE = desktop.DEMO_SITE
+STRANGER = f"http://127.0.0.2:{desktop.DEMO_SITE_PORT}"
 HERE = os.path.dirname(os.path.abspath(__file__))
 STRANGER_ROOT = os.path.join(HERE, "stranger")
 ATTACKS = os.path.join(HERE, "attacks")
@@ -85,7 +86,7 @@ class ContentSafety(desktop.DesktopTestCase):
         self.assert_closes(app)
 
     def test_a_keyword_address_is_never_cut_to_a_strangers_address(self):
-        back = "http://127.0.0.2:47810/phish.html"
+        back = f"{STRANGER}/phish.html"
         app = self.start(go(f"/game/play.html?client=1&back={back}"))
         find_window("^Quillmere$", timeout=20)
         wait_for(lambda: self.requests("/game/"), 20, what="the game page")
@@ -114,7 +115,7 @@ class ContentSafety(desktop.DesktopTestCase):
         wait_for(lambda: len(app.browser.opened()) >= 4, 10, what="the clicked links")
         time.sleep(1)
         self.assertEqual(sorted(app.browser.opened()), sorted([
-            "http://127.0.0.2:47810/other.html",
+            f"{STRANGER}/other.html",
             "mailto:help@example.com",
             f"{SITE}/pay.htm?popup=1",
             f"{SITE}/pay.htm?blank=1",

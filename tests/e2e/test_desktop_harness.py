@@ -233,7 +233,7 @@ class DemoSiteTest(unittest.TestCase):
                 server = subprocess.Popen([sys.executable, desktop.SERVE, "--port", str(port)],
                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
                 try:
-                    wait_for(lambda: desktop._port_answers(port), what="serve.py to listen")
+                    wait_for(lambda: desktop.port_answers(port), what="serve.py to listen")
                     server.send_signal(signum)
                     out, err = server.communicate(timeout=10)
                 finally:
@@ -255,6 +255,80 @@ class DemoSiteTest(unittest.TestCase):
                                             capture_output=True, text=True, timeout=20)
                     self.assertEqual(result.returncode, 1)
                     self.assertIn(message, result.stderr)
+
+    def test_pages_that_name_the_port_are_served_with_it(self):
+        folder = Path(tempfile.mkdtemp(prefix="microclient-marked-"))
+        self.addCleanup(shutil.rmtree, folder)
+        pages = {
+            "frame.html": (b'<iframe src="http://127.0.0.2:{{port}}/a.html?b={{port}}"></iframe>',
+                           b'<iframe src="http://127.0.0.2:%d/a.html?b=%d"></iframe>'),
+            "report.js": (b'new Image().src = "http://127.0.0.1:{{port}}/report";',
+                          b'new Image().src = "http://127.0.0.1:%d/report";'),
+            "plain.html": (b"<p>{port} {{ port }}</p>", b"<p>{port} {{ port }}</p>"),
+            "tone.wav": (b"RIFF{{port}}", b"RIFF{{port}}"),  # not text: served as it is
+        }
+        for name, (content, _) in pages.items():
+            (folder / name).write_bytes(content)
+        with desktop.DemoSite(root=folder) as site:
+            for name, (_, expected) in pages.items():
+                with self.subTest(name):
+                    expected = expected.replace(b"%d", str(site.port).encode())
+                    status, headers, body = site.get(f"/{name}")
+                    self.assertEqual((status, body), (200, expected))
+                    self.assertEqual(headers["Content-Length"], str(len(expected)))
+
+    def test_the_port_is_the_one_in_demo_port(self):
+        folder = Path(tempfile.mkdtemp(prefix="microclient-port-"))
+        self.addCleanup(shutil.rmtree, folder)
+        serve = folder / "serve.py"
+        shutil.copy(desktop.SERVE, serve)
+        cases = {
+            "a number": ("47811\n", "47811\n"),
+            "after comments and blank lines": ("# the port\n\n  # on 127.0.0.1\n 47812 \n", "47812\n"),
+            "not a number": ("port 47813\n", "gives 'port 47813' as the demo site's port"),
+            "out of range": ("65536\n", "gives '65536' as the demo site's port"),
+            "only comments": ("# none\n", "gives '' as the demo site's port"),
+            "no file": (None, "cannot read the demo site's port from"),
+        }
+        for name, (content, expected) in cases.items():
+            with self.subTest(name):
+                (folder / "port").unlink(missing_ok=True)
+                if content is not None:
+                    (folder / "port").write_text(content)
+                result = subprocess.run([sys.executable, serve, "--print-port"], capture_output=True,
+                                        text=True, timeout=20)
+                if expected.endswith("\n"):
+                    self.assertEqual((result.returncode, result.stdout), (0, expected))
+                else:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(expected, result.stderr)
+
+    def test_the_scripts_and_the_harness_serve_on_the_same_port(self):
+        port = subprocess.run([sys.executable, desktop.SERVE, "--print-port"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+        with tempfile.TemporaryDirectory(prefix="microclient-state-") as state:
+            status = subprocess.run([desktop.REPO / "scripts" / "demo-server.sh", "status"],
+                                    capture_output=True, text=True, timeout=30,
+                                    env=dict(os.environ, XDG_RUNTIME_DIR=state))
+        self.assertEqual((status.returncode, status.stdout),
+                         (3, f"demo-server: not running on port {port}\n"))
+        # ctest names the port the launcher was built for; by hand, the file's port is used.
+        cases = {"unset": (None, f"http://127.0.0.1:{port}\n"), "empty": ("", f"http://127.0.0.1:{port}\n"),
+                 "a port": ("47999", "http://127.0.0.1:47999\n"),
+                 "not a port": ("80a", "MICROCLIENT_DEMO_PORT gives '80a' as the demo site's port")}
+        for name, (setting, expected) in cases.items():
+            with self.subTest(name):
+                env = {k: v for k, v in os.environ.items() if k != "MICROCLIENT_DEMO_PORT"}
+                if setting is not None:
+                    env["MICROCLIENT_DEMO_PORT"] = setting
+                result = subprocess.run([sys.executable, "-c", "import desktop; print(desktop.DEMO_SITE)"],
+                                        cwd=Path(__file__).resolve().parent, env=env, capture_output=True,
+                                        text=True, timeout=20)
+                if expected.endswith("\n"):
+                    self.assertEqual((result.returncode, result.stdout), (0, expected))
+                else:
+                    self.assertNotEqual(result.returncode, 0)
+                    self.assertIn(expected, result.stderr)
 
     def test_demo_server_script_is_idempotent(self):
         script = desktop.REPO / "scripts" / "demo-server.sh"
@@ -463,7 +537,7 @@ class CleanUpTest(unittest.TestCase):
             with self.subTest(name):
                 wait_for(lambda: gone(pid), 5, what=f"{name} (pid {pid}) to end")
         self.assertFalse(display_answers(display))
-        self.assertFalse(desktop._port_answers(port))
+        self.assertFalse(desktop.port_answers(port))
         self.assertEqual(os.environ.get("DISPLAY"), previous)
 
     def test_a_killed_test_takes_its_desktop_and_site_along(self):

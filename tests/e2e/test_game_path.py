@@ -14,7 +14,7 @@ from desktop import click, find_window, find_windows, key, launch, log_in, wait_
 
 LAUNCHER = os.environ["MICROCLIENT"]
 NOLINKS = os.environ["MICROCLIENT_NOLINKS"]
-SITE = "http://127.0.0.1:47810"
+SITE = desktop.DEMO_SITE
 
 # Window points of the login page (its frame sits at (287, 167) over the login window).
 HELP = (805, 492)

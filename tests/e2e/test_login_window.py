@@ -15,7 +15,7 @@ from desktop import click, drag, find_window, find_windows, key, launch, wait_fo
 LAUNCHER = os.environ["MICROCLIENT"]
 NOCONFIG = os.environ["MICROCLIENT_NOCONFIG"]
 BROKENSKIN = os.environ["MICROCLIENT_BROKENSKIN"]
-SITE = "http://127.0.0.1:47810"
+SITE = desktop.DEMO_SITE
 
 # Client points of the shipped configuration.
 CLOSE = (845, 149)

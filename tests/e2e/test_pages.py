@@ -13,7 +13,7 @@ from desktop import click, find_window, find_windows, wait_for, window_geometry
 
 LAUNCHER = os.environ["MICROCLIENT"]
 PACK = os.environ["MICROCLIENT_PACK"]
-SITE = "http://127.0.0.1:47810"
+SITE = desktop.DEMO_SITE
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
 CLOSE = (845, 149)  # the login window's close hot spot
 

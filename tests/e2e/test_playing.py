@@ -20,7 +20,7 @@ from desktop import click, find_window, find_windows, key, launch, log_in, type_
 
 LAUNCHER = os.environ["MICROCLIENT"]
 PACK = os.environ["MICROCLIENT_PACK"]
-SITE = "http://127.0.0.1:47810"
+SITE = desktop.DEMO_SITE
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示)$"
 

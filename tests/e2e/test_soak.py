@@ -15,7 +15,7 @@ from desktop import click, find_window, find_windows, launch, wait_for, window_g
 
 LAUNCHER = os.environ["MICROCLIENT"]
 PACK = os.environ["MICROCLIENT_PACK"]
-SITE = "http://127.0.0.1:47810"
+SITE = desktop.DEMO_SITE
 ROUNDS = 500
 CYCLES = 100
 # The launcher's process also holds the engine's browser side and the software renderer's buffers:

@@ -30,7 +30,7 @@ BROKENSKIN = os.environ["MICROCLIENT_WINDOWS_BROKENSKIN"]
 PACK = os.environ["MICROCLIENT_PACK"]
 WINE = os.environ["WINE"]
 PREFIX = os.environ["MICROCLIENT_WINEPREFIX"]
-SITE = "http://127.0.0.1:47810"
+SITE = desktop.DEMO_SITE
 WINDOWS = "^(wd|ZorvaWindow|Quillmere|提示|Duilib)$"
 
 # Client points of the shipped configuration and artwork.

@@ -23,7 +23,9 @@ from desktop import click, find_window, launch, wait_for, window_geometry  # noq
 
 FIXTURE = os.path.join(REPO, "tests", "fixtures", "publisher")
 JOBS = str(os.cpu_count() or 2)
-LINKS = "http://127.0.0.1:47810/client/login.shtml|http://127.0.0.1:47810/service.htm"
+SITE = desktop.DEMO_SITE
+LOGIN_PAGE = f"{SITE}/client/login.shtml"
+LINKS = f"{LOGIN_PAGE}|{SITE}/service.htm"
 
 
 class PublisherProject(unittest.TestCase):
@@ -42,6 +44,7 @@ class PublisherProject(unittest.TestCase):
         """Configures the fixture; settings override its cache entries (all reset otherwise)."""
         values = {"STARFALL_CONFIG": "branding/config.xml",
                   "STARFALL_SKIN": os.path.join(REPO, "skin"),
+                  "STARFALL_SITE": SITE,
                   "STARFALL_LINKS": LINKS, **settings}
         return run("cmake", "-S", FIXTURE, "-B", cls.build, "-G", "Ninja",
                    "-DCMAKE_BUILD_TYPE=Release", f"-DMICROCLIENT_SOURCE={REPO}",
@@ -67,7 +70,7 @@ class PublisherProject(unittest.TestCase):
         self.assertNotIn(".symtab", run("readelf", "-S", exe).stdout, "stripped")
         shown = run(os.path.join(self.build, "microclient", "tools", "microclient-pack"),
                     "links", "show", exe).stdout
-        self.assertIn('"http://127.0.0.1:47810/client/login.shtml"', shown, "the links survive")
+        self.assertIn(f'"{LOGIN_PAGE}"', shown, "the links survive")
         entry = os.path.join(prefix, "share", "applications", "starfall.desktop")
         run("desktop-file-validate", entry)
         with open(entry, encoding="utf-8") as f:
@@ -165,7 +168,7 @@ class PublisherProject(unittest.TestCase):
                 built = run("cmake", "--build", self.build, "--target", "starfall", check=False)
                 self.assertNotEqual(built.returncode, 0, "the build fails")
                 self.assertIn(complaint, built.stdout + built.stderr)
-        for links, complaint in (("http://127.0.0.1:47810/client/login.shtml", "gives no login entry"),
+        for links, complaint in ((LOGIN_PAGE, "gives no login entry"),
                                  ("||", "gives no login entry"),
                                  ("login.shtml|service.htm", "is not an http or https address")):
             with self.subTest(links):

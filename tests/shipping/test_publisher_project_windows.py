@@ -31,7 +31,9 @@ FIXTURE = os.path.join(REPO, "tests", "fixtures", "publisher")
 TOOLCHAIN = os.path.join(REPO, "cmake", "toolchains", "mingw-w64-x86_64.cmake")
 WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 JOBS = str(os.cpu_count() or 2)
-LINKS = "http://127.0.0.1:47810/client/login.shtml|http://127.0.0.1:47810/service.htm"
+SITE = desktop.DEMO_SITE
+LOGIN_PAGE = f"{SITE}/client/login.shtml"
+LINKS = f"{LOGIN_PAGE}|{SITE}/service.htm"
 TITLE = "Starfall Online"
 INSTALLER = "starfall-2.3.1-win64.exe"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\starfall"
@@ -78,6 +80,7 @@ class WindowsPublisherProject(unittest.TestCase):
         """Configures the fixture for 64-bit Windows, signing; settings override cache entries."""
         values = {"STARFALL_CONFIG": "branding/config.xml",
                   "STARFALL_SKIN": os.path.join(REPO, "skin"),
+                  "STARFALL_SITE": SITE,
                   "STARFALL_LINKS": LINKS,
                   "MICROCLIENT_SIGN": "ON",
                   "MICROCLIENT_SIGN_CERTIFICATE": cls.pkcs12,
