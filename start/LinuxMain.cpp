@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: %s [--help | --version]\n"
     "Opens the game's login window; after logging in the game opens in its own window.\n"
-    "Other arguments are ignored. Diagnostics: QT_LOGGING_RULES=\"microclient.*=true\".\n";
+    "Other arguments are ignored. Diagnostics: MICROCLIENT_LOGGING=\"microclient.*\".\n";
 
 } // namespace
 

@@ -110,9 +110,9 @@ class WindowsClient(desktop.DesktopTestCase):
         subprocess.run(["xsetroot", "-solid", "#%02x%02x%02x" % BACKGROUND], check=True)
         cls.shots = os.environ.get("MICROCLIENT_SCREENSHOTS", cls.folder)
 
-    def start(self, exe=LAUNCHER):
+    def start(self, exe=LAUNCHER, **environment):
         wait_for(lambda: not find_windows(WINDOWS), 20, what="a clean desktop")
-        app = launch(WINE, exe, env=wine_environment())
+        app = launch(WINE, exe, env=dict(wine_environment(), **environment))
         self.addCleanup(self.stop, app)
         return app
 
@@ -261,6 +261,18 @@ class WindowsClient(desktop.DesktopTestCase):
         self.assertEqual(app.wait(20), 1)
         self.assertIn("login.xml:3: value of attribute 'name' is not in double quotes",
                       app.stderr())
+
+    def test_a_layout_that_cannot_be_built_leaves_its_reason_in_the_debugger_output(self):
+        # A GUI process on Windows has no console: a debugger is where its reason can be read.
+        # Wine 8 shows what OutputDebugString is given as a warning of its seh channel.
+        app = self.start(BROKENSKIN, WINEDEBUG="-all,warn+seh")
+        box = find_window("^Duilib$", timeout=30)
+        subprocess.run(["xdotool", "windowactivate", "--sync", str(box)], check=False)
+        key("Return")
+        self.assertEqual(app.wait(20), 1)
+        debugger = [line for line in app.stderr().splitlines() if ":OutputDebugString" in line]
+        self.assertTrue(any("login.xml:3: value of attribute" in line for line in debugger),
+                        app.stderr())
 
 
 if __name__ == "__main__":
