@@ -18,6 +18,7 @@ import sys
 import tempfile
 import textwrap
 import unittest
+import unittest.mock
 import urllib.parse
 import zlib
 from pathlib import Path
@@ -498,6 +499,29 @@ class DesktopTest(unittest.TestCase):
             self.assertEqual(app.browser.wait_for_open("--flag"), "--flag")
             self.assertEqual(app.browser.opened(), ["http://127.0.0.1:1/a?b=c&d=e", "two words", "--flag"])
         self.assertFalse(Path(facts["XDG_RUNTIME_DIR"]).exists())
+
+    def test_a_program_that_crashes_leaves_its_core_and_backtrace(self):
+        kept_in = self.folder()
+        work = self.folder()
+        code = "import os, signal, sys; print('going down', file=sys.stderr); os.kill(os.getpid(), signal.SIGSEGV)"
+        with unittest.mock.patch.dict(os.environ, {"MICROCLIENT_CRASH_DIR": str(kept_in)}):
+            with desktop.launch(sys.executable, "-c", code, cwd=work) as app:
+                self.assertEqual(app.wait(20), -signal.SIGSEGV)
+        kept = kept_in / f"{Path(sys.executable).name}-{app.pid}"
+        self.assertIn("going down", (kept / "stderr.txt").read_text())
+        if (kept / "core").exists():  # where the kernel writes cores into the working folder
+            self.assertFalse((work / "core").exists(), "moved, not copied")
+            if shutil.which("gdb"):
+                self.assertIn("#0", (kept / "backtrace.txt").read_text())
+
+    def test_a_program_ended_by_the_harness_or_by_itself_keeps_nothing(self):
+        kept_in = self.folder()
+        with unittest.mock.patch.dict(os.environ, {"MICROCLIENT_CRASH_DIR": str(kept_in)}):
+            with desktop.launch(sys.executable, "-c", "raise SystemExit(3)") as app:
+                self.assertEqual(app.wait(20), 3)
+            with desktop.launch("sleep", "300"):
+                pass  # ended by the harness's SIGTERM
+        self.assertEqual(list(kept_in.iterdir()), [])
 
     def folder(self):
         folder = Path(tempfile.mkdtemp(prefix="microclient-harness-"))

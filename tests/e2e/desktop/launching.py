@@ -9,6 +9,7 @@ import tempfile
 from pathlib import Path
 
 from .processes import Process
+from .crashes import keep_crash
 from .waiting import TIME_SCALE, HarnessError, wait_for
 
 
@@ -92,8 +93,10 @@ class Launched:
                 else:
                     environment[name] = value
             self.env = environment
+            self.cwd = cwd
+            self._crash_checked = False
             self.process = Process([exe, *args], self.folder, "program", env=environment,
-                                   own_group=True, cwd=cwd)
+                                   own_group=True, cwd=cwd, keep_cores=True)
         except BaseException:
             shutil.rmtree(self.folder, ignore_errors=True)
             raise
@@ -115,9 +118,17 @@ class Launched:
         """The exit code, once the program has ended by itself."""
         timeout *= TIME_SCALE
         try:
-            return self.process.popen.wait(timeout)
+            code = self.process.popen.wait(timeout)
         except subprocess.TimeoutExpired:
             raise HarnessError(f"{self.process.argv[0]} still runs after {timeout} s") from None
+        self._keep_crash()
+        return code
+
+    def _keep_crash(self):
+        if not self._crash_checked:
+            self._crash_checked = True
+            keep_crash(self.process.argv[0], self.pid, self.process.popen.returncode, self.cwd,
+                       self.process.stderr_path)
 
     def stdout(self):
         return self.process.stdout_path.read_text(encoding="utf-8", errors="replace")
@@ -128,7 +139,10 @@ class Launched:
     def stop(self):
         """Ends the program and everything in its process group; removes its folders."""
         if self.folder.exists():
+            ended_by_itself = not self.process.alive()
             self.process.stop()
+            if ended_by_itself:
+                self._keep_crash()
             shutil.rmtree(self.folder, ignore_errors=True)
 
 

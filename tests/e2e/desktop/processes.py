@@ -9,6 +9,7 @@ import signal
 import subprocess
 from pathlib import Path
 
+from .crashes import allow_core_dumps
 from .waiting import HarnessError
 
 TOOL_TIMEOUT = 30
@@ -21,6 +22,11 @@ def _die_with_parent():
     # Runs in the child between fork and exec. The signal comes when the thread that started the
     # child ends, so start programs from the test's main thread.
     _prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def _die_with_parent_keeping_cores():
+    _die_with_parent()
+    allow_core_dumps()
 
 
 def require(*programs):
@@ -53,7 +59,8 @@ def run_tool(*argv, check=True):
 class Process:
     """A program of the harness with its output in files, ended by its pid (or its own group)."""
 
-    def __init__(self, argv, folder, name, env=None, own_group=False, pass_fds=(), cwd=None):
+    def __init__(self, argv, folder, name, env=None, own_group=False, pass_fds=(), cwd=None,
+                 keep_cores=False):
         self.argv = [str(a) for a in argv]
         self.name = name
         self.own_group = own_group
@@ -63,7 +70,8 @@ class Process:
             try:
                 self.popen = subprocess.Popen(
                     self.argv, stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=env, cwd=cwd,
-                    pass_fds=pass_fds, start_new_session=own_group, preexec_fn=_die_with_parent)
+                    pass_fds=pass_fds, start_new_session=own_group,
+                    preexec_fn=_die_with_parent_keeping_cores if keep_cores else _die_with_parent)
             except OSError as error:
                 raise HarnessError(f"cannot start {self.argv[0]}: {error.strerror}") from None
 
