@@ -72,6 +72,9 @@ public:
     virtual CControlUI* FindControlAt(POINT pt);
     // Calls visit for this control and every control below it, in tree order.
     virtual void ForEach(const std::function<void(CControlUI&)>& visit);
+    // The window is being destroyed and still exists: what the control holds of the platform
+    // (a web view) goes now, while the control itself goes with the window object.
+    virtual void OnWindowDestroying() {}
 
     virtual void DoEvent(TEventUI& event);
     virtual Cursor GetCursor() const { return Cursor::Arrow; }

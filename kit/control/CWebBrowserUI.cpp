@@ -91,6 +91,12 @@ void CWebBrowserUI::PlaceBrowser() {
     }
 }
 
+// The web view goes while its window exists (see the teardown order in BrowserHost.h); nothing it
+// could still report reaches the control afterwards.
+void CWebBrowserUI::OnWindowDestroying() {
+    m_browser.reset();
+}
+
 void CWebBrowserUI::SetVisible(bool visible) {
     CActiveXUI::SetVisible(visible);
     if (m_browser) {

@@ -60,6 +60,7 @@ public:
 
     void SetPos(const RECT& rc) override;
     void SetVisible(bool visible) override;
+    void OnWindowDestroying() override;
     bool SetAttribute(std::u16string_view name, std::u16string_view value) override;
 
 protected:

@@ -102,6 +102,17 @@ public:
     virtual void OfferFullscreen(bool offered) = 0;
 };
 
+// The order in which a run's web engine goes, the same on every platform:
+// 1. A window's WM_DESTROY, while the window still exists: its browser controls let their web
+//    views go (CWebBrowserUI::OnWindowDestroying). A view stops reporting first, then leaves its
+//    page and goes; an engine hosted in the window (an OLE control) is deactivated, unhooked,
+//    closed and released there, in that order.
+// 2. The windows a window owns are destroyed before it (IWindowSystem::DestroyOwnedWindows, or
+//    the platform's own rule where it has one), so the login page goes before the login window.
+// 3. Once the message loop has ended: pages that outlived their views (one that was showing a
+//    dialog as its window went) go, then the browser host with the engine's profile, whose
+//    cookies and storage are written then.
+// 4. Then the window system and the platform's other services; on Windows COM and OLE last.
 class IBrowserHost {
 public:
     virtual ~IBrowserHost() = default;

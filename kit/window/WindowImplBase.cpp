@@ -49,6 +49,9 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DESTROY:
         lRes = OnDestroy(uMsg, wParam, lParam, bHandled);
+        if (CControlUI* root = m_PaintManager.GetRoot(); root != nullptr) {
+            root->ForEach([](CControlUI& control) { control.OnWindowDestroying(); });
+        }
         break;
     case WM_SIZE:
         lRes = OnSize(uMsg, wParam, lParam, bHandled);
