@@ -4,13 +4,13 @@
 
 #include "kit/platform/InstalledServices.h"
 #include "kit/window/ScreenFit.h"
-#include "platform/posix/DisplayChoice.h"
 #include "platform/posix/PosixModule.h"
 #include "platform/posix/ScaleRestart.h"
 #include "platform/posix/TerminationSignals.h"
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtDiagnostics.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtDisplayChoice.h"
 #include "platform/qt/QtInputMethodFocus.h"
 #include "platform/qt/QtNotificationArea.h"
 #include "platform/qt/QtPictureDecoder.h"
@@ -23,8 +23,6 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
-
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
@@ -51,15 +49,6 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext& context, const QStrin
     } else if (type == QtCriticalMsg || type == QtFatalMsg) {
         std::fprintf(stderr, "%s: %s\n", kit::kLauncherDiagnostics.data(), qPrintable(message));
     }
-}
-
-// The display checks speak as the launcher itself: their words go out under its category.
-void ReportDisplayProblem(std::string_view message) {
-    constexpr std::string_view kSpeaker = "microclient: ";
-    if (message.starts_with(kSpeaker)) {
-        message.remove_prefix(kSpeaker.size());
-    }
-    kit::Warn(kit::kLauncherDiagnostics, message);
 }
 
 class QtSession final : public kit::PlatformSession {
@@ -161,43 +150,6 @@ private:
     bool m_scaleFitted = false; // this run is at a scale chosen to fit
 };
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-// Whether the X11 display answers: Qt would abort the process when it does not.
-bool X11Reachable(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
-}
-
-// Points Qt at the display the launcher can work on, or says why there is none.
-bool ChooseQtPlatform() {
-    const posixplatform::DisplayEnvironment environment{
-        Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), Environment("XDG_SESSION_TYPE"),
-        Environment("QT_QPA_PLATFORM")};
-    const posixplatform::DisplayChoice choice = posixplatform::ChooseDisplay(environment);
-    if (choice.kind == posixplatform::DisplayChoice::Kind::AsSet) {
-        return true;
-    }
-    if (choice.kind == posixplatform::DisplayChoice::Kind::None) {
-        ReportDisplayProblem(choice.message);
-        return false;
-    }
-    if (!X11Reachable(environment.display)) {
-        ReportDisplayProblem(posixplatform::UnreachableDisplayMessage(environment.display));
-        return false;
-    }
-    if (!choice.message.empty()) {
-        ReportDisplayProblem(choice.message);
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    return true;
-}
-
 } // namespace
 
 namespace kit {
@@ -207,7 +159,7 @@ std::unique_ptr<PlatformSession> StartPlatform(std::string_view clientName) {
     qInstallMessageHandler(KeepQtQuiet);
     static qtplatform::QtDiagnostics startDiagnostics;
     kit::SetDiagnostics(&startDiagnostics);
-    if (!ChooseQtPlatform()) {
+    if (!qtplatform::ChooseQtPlatform()) {
         return nullptr;
     }
     // The web engine shares its graphics contexts with the windows; this must precede the app.
