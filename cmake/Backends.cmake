@@ -28,7 +28,7 @@ microclient_platform(Linux BACKEND qt SHARED posix SWITCH MICROCLIENT_WITH_QT
   CLIENT resources/MicroclientLinux.cmake TESTS tests BENCHMARKS bench)
 microclient_platform(Windows BACKEND win32 ENTRY start/WindowsMain.cpp
   SETTINGS cmake/WindowsSettings.cmake CLIENT resources/MicroclientWindows.cmake
-  TESTS tests/windows BENCHMARKS bench/windows PACKS_DEMO)
+  TESTS tests/win32-backend BENCHMARKS bench/windows PACKS_DEMO)
 
 # microclient_add_backend(<name> SOURCES <source>... [LINK <library>...])
 # The library of platform/<name>/, microclient_platform_<name>: the kit's platform interfaces

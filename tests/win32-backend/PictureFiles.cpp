@@ -1,5 +1,5 @@
 // Reading test files and writing pixels as PNG files through WIC's encoder.
-#include "tests/windows/PictureFiles.h"
+#include "tests/win32-backend/PictureFiles.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 #include "resources/packer/SkinFolder.h"
 #include "support/Installed.h"
 #include "support/SkinFiles.h"
-#include "tests/windows/PictureFiles.h"
+#include "tests/win32-backend/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
