@@ -13,7 +13,21 @@ elseif(TARGET microclient-pack)
 else()
   set(MICROCLIENT_PACK_TARGET "" CACHE INTERNAL "")
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/MicroclientWindows.cmake)
+
+# Signing: a publisher's build signs each Windows client, its installer and its uninstaller with its
+# code-signing certificate (resources/windows/SignFile.cmake). The password stays in its own file:
+# it is never written into the cache, a command line or the build's log.
+option(MICROCLIENT_SIGN "Sign the Windows clients and their installer with osslsigncode" OFF)
+set(MICROCLIENT_SIGN_CERTIFICATE "" CACHE FILEPATH
+  "The publisher's code-signing certificate and private key (PKCS#12, .pfx or .p12)")
+set(MICROCLIENT_SIGN_PASSWORD_FILE "" CACHE FILEPATH
+  "A file holding the certificate's password, if it has one")
+set(MICROCLIENT_SIGN_TIMESTAMP_URL "" CACHE STRING
+  "An RFC 3161 time-stamping service, so that signatures outlive the certificate")
+
+# The platform's side (cmake/Backends.cmake names its file): _microclient_platform_executable,
+# _microclient_platform_sign and _microclient_platform_install.
+include(${MICROCLIENT_PLATFORM_CLIENT})
 
 # microclient_add_client(<target>
 #   CONFIG <file>        configuration document, compiled in as resource "XML" 104
@@ -44,10 +58,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/MicroclientWindows.cmake)
 # its links, a desktop entry, the icon in the hicolor theme, AppStream metadata and an AppArmor
 # profile, and cpack makes a Debian package. On Windows (a MinGW-w64 toolchain) the client is one
 # .exe, signed when MICROCLIENT_SIGN is on, and cpack makes its NSIS installer.
-# Relative files resolve from the calling CMakeLists.txt; the product's own sources from this file.
+# Relative files resolve from the calling CMakeLists.txt.
 function(microclient_add_client target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "LINKS_WITHOUT_LOGIN;SKIP_CHECKS;NO_INSTALL" "CONFIG;ICON;MENU;SKIN;SITE_HOME;SITE_PAY;LINKS;TITLE" "ALLOWED_HOSTS")
-  get_filename_component(product "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   if(NOT target MATCHES "^[a-z0-9][a-z0-9.+-]*$")
     message(FATAL_ERROR "microclient_add_client(${target}): the target names the executable, the "
       "desktop entry and the package: use lower-case letters, digits, '.', '+' and '-'")
@@ -149,19 +162,8 @@ const char16_t* ClientTitle() { return u\"@title@\"; }
 const char* ClientVersion() { return \"@version@\"; }
 ")
 
-  if(WIN32)
-    _microclient_windows_executable(${target} "${gen}" "${entries}" "${ARG_MENU}" "${ARG_TITLE}"
-                                    "${version}")
-  else()
-    _microclient_write_resources("${gen}/CompiledResources.cpp" "${entries}" files)
-    add_executable(${target}
-      ${product}/start/LinuxMain.cpp
-      ${gen}/CompiledResources.cpp
-      ${gen}/BuildSettings.cpp
-      ${gen}/checked)
-    set_source_files_properties(${gen}/CompiledResources.cpp PROPERTIES OBJECT_DEPENDS "${files}")
-    target_link_libraries(${target} PRIVATE microclient_startup microclient_platform_qt microclient_warnings)
-  endif()
+  _microclient_platform_executable(${target} "${gen}" "${entries}" "${ARG_MENU}" "${ARG_TITLE}"
+                                   "${version}")
   # The launcher's sources are C++20, whatever the calling project uses.
   set_target_properties(${target} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON
                                              CXX_EXTENSIONS OFF)
@@ -175,48 +177,21 @@ const char* ClientVersion() { return \"@version@\"; }
       COMMENT "Appending the link trailer to ${target}"
       VERBATIM)
   endif()
-  if(WIN32)
-    # Last, as the signature covers the links too.
-    _microclient_windows_sign(${target} "${gen}" "${ARG_TITLE}")
-  endif()
+  # Last, as the signature covers the links too.
+  _microclient_platform_sign(${target} "${gen}" "${ARG_TITLE}")
 
   if(ARG_NO_INSTALL)
     return()
   endif()
   # Package defaults for the calling project (include(CPack) after this call): each helper names
   # its settings in package_settings and gives their values as package_<setting>.
-  if(WIN32)
-    _microclient_windows_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${version}")
-  else()
-    _microclient_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${ARG_LINKS}" "${links_flags}")
-    _microclient_debian_package(${target} "${gen}")
-  endif()
+  _microclient_platform_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${version}"
+                                "${ARG_LINKS}" "${links_flags}")
   foreach(name IN LISTS package_settings)
     if(NOT DEFINED ${name})
       set(${name} "${package_${name}}" PARENT_SCOPE)
     endif()
   endforeach()
-endfunction()
-
-# Defaults for a Debian package (set CPACK_PACKAGE_CONTACT for the maintainer). The libraries'
-# packages come from the executable; what it does not link (the engine's helper process and data,
-# the desktop's opener) is added.
-function(_microclient_debian_package target gen)
-  set(names "")
-  foreach(setting
-      "CPACK_GENERATOR;DEB"
-      "CPACK_PACKAGE_NAME;${target}"
-      "CPACK_DEBIAN_FILE_NAME;DEB-DEFAULT"
-      "CPACK_DEBIAN_PACKAGE_SHLIBDEPS;ON"
-      "CPACK_DEBIAN_PACKAGE_DEPENDS;libqt6webenginecore6-bin, libqt6webengine6-data, xdg-utils"
-      "CPACK_DEBIAN_PACKAGE_SECTION;games"
-      "CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA;${gen}/deb/postinst"
-      "CPACK_STRIP_FILES;ON")
-    list(POP_FRONT setting name)
-    list(APPEND names ${name})
-    set(package_${name} "${setting}" PARENT_SCOPE)
-  endforeach()
-  set(package_settings "${names}" PARENT_SCOPE)
 endfunction()
 
 # LINKS must give the login page: the launcher takes entries only from a text with a '|', and the
@@ -242,167 +217,4 @@ function(_microclient_cxx_string out text)
   string(REPLACE "\\" "\\\\" text "${text}")
   string(REPLACE "\"" "\\\"" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-# Writes a source that embeds each file with the assembler's .incbin, plus the table that names them.
-function(_microclient_write_resources output entries files_out)
-  set(asm "")
-  set(decls "")
-  set(rows "")
-  set(files "")
-  set(index 0)
-  set(remaining ${entries})
-  list(LENGTH remaining count)
-  while(count GREATER 0)
-    list(POP_FRONT remaining type_name type_number id file)
-    get_filename_component(file "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    get_property(generated SOURCE "${file}" PROPERTY GENERATED)
-    if(NOT EXISTS "${file}" AND NOT generated)
-      message(FATAL_ERROR "microclient_add_client: resource file ${file} does not exist")
-    endif()
-    list(APPEND files "${file}")
-    set(sym "microclient_resource_${index}")
-    string(REPLACE "\\" "\\\\\\\\" asm_path "${file}")
-    string(REPLACE "\"" "\\\\\\\"" asm_path "${asm_path}")
-    string(APPEND asm "    \".globl ${sym}_begin\\n.hidden ${sym}_begin\\n${sym}_begin:\\n\"\n")
-    string(APPEND asm "    \".incbin \\\"${asm_path}\\\"\\n\"\n")
-    string(APPEND asm "    \".globl ${sym}_end\\n.hidden ${sym}_end\\n${sym}_end:\\n\"\n")
-    string(APPEND decls "extern \"C\" const unsigned char ${sym}_begin[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
-    if(type_name STREQUAL "-")
-      set(name_literal "nullptr")
-    else()
-      set(name_literal "\"${type_name}\"")
-    endif()
-    string(APPEND rows "    {${name_literal}, ${type_number}, ${id}, ${sym}_begin, ${sym}_end},\n")
-    math(EXPR index "${index} + 1")
-    list(LENGTH remaining count)
-  endwhile()
-  if(index EQUAL 0)
-    set(table "std::span<const kit::ResourceEntry> CompiledResourceEntries() { return {}; }\n")
-  else()
-    set(table "namespace {\nconst kit::ResourceEntry kEntries[] = {\n${rows}};\n} // namespace\n\nstd::span<const kit::ResourceEntry> CompiledResourceEntries() { return kEntries; }\n")
-    set(asm "__asm__(\".pushsection .rodata.microclient_resources, \\\"a\\\"\\n.balign 16\\n\"\n${asm}    \".popsection\\n\");\n\n")
-  endif()
-  file(CONFIGURE OUTPUT "${output}" @ONLY CONTENT
-"// Generated by microclient_add_client: the resources compiled into this executable.
-#include \"app/CompiledResources.h\"
-
-@asm@@decls@
-@table@")
-  set(${files_out} "${files}" PARENT_SCOPE)
-endfunction()
-
-# Text made safe inside XML content.
-function(_microclient_xml_text out text)
-  string(REPLACE "&" "&amp;" text "${text}")
-  string(REPLACE "<" "&lt;" text "${text}")
-  string(REPLACE ">" "&gt;" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-# What installing the client puts where a desktop looks for it.
-function(_microclient_install target gen title icon links links_flags)
-  include(GNUInstallDirs)
-  if(title STREQUAL "")
-    set(title "${target}")
-  endif()
-  set(summary "${PROJECT_DESCRIPTION}")
-  if(summary STREQUAL "")
-    set(summary "${title}")
-  endif()
-
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(NOT links STREQUAL "")
-    # Stripping (cmake --install --strip, packaging) drops what follows the executable image: the
-    # links are written to the installed executable again, after it is in place.
-    file(WRITE "${gen}/links.txt" "${links}")
-    install(CODE "
-      file(READ \"${gen}/links.txt\" links)
-      set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\")
-      execute_process(COMMAND \"$<TARGET_FILE:microclient-pack>\" links set \"\${installed}\" \"\${links}\"
-                              ${links_flags} RESULT_VARIABLE result)
-      if(result)
-        message(FATAL_ERROR \"could not write the links of \${installed}\")
-      endif()")
-  endif()
-
-  # The desktop entry and AppStream data name the client by its target; the window class matches.
-  string(REPLACE "\n" " " entry_name "${title}")
-  set(entry_comment "")
-  if(NOT PROJECT_DESCRIPTION STREQUAL "")
-    string(REPLACE "\n" " " entry_comment "Comment=${PROJECT_DESCRIPTION}")
-    string(APPEND entry_comment "\n")
-  endif()
-  file(CONFIGURE OUTPUT "${gen}/${target}.desktop" @ONLY CONTENT "[Desktop Entry]
-Type=Application
-Name=@entry_name@
-@entry_comment@Exec=@target@
-Icon=@target@
-StartupWMClass=@target@
-Terminal=false
-Categories=Game;
-")
-  install(FILES "${gen}/${target}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-
-  _microclient_xml_text(xml_title "${title}")
-  _microclient_xml_text(xml_summary "${summary}")
-  file(CONFIGURE OUTPUT "${gen}/${target}.metainfo.xml" @ONLY CONTENT "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
-<component type=\"desktop-application\">
-  <id>@target@</id>
-  <metadata_license>FSFAP</metadata_license>
-  <name>@xml_title@</name>
-  <summary>@xml_summary@</summary>
-  <description>
-    <p>@xml_summary@</p>
-  </description>
-  <content_rating type=\"oars-1.1\"/>
-  <launchable type=\"desktop-id\">@target@.desktop</launchable>
-  <categories>
-    <category>Game</category>
-  </categories>
-  <provides>
-    <binary>@target@</binary>
-  </provides>
-</component>
-")
-  install(FILES "${gen}/${target}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
-  if(NOT icon STREQUAL "")
-    get_filename_component(icon "${icon}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    install(FILES "${icon}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
-            RENAME "${target}.png")
-  endif()
-
-  # Chromium's sandbox in the web engine needs unprivileged user namespaces, which Ubuntu 23.10
-  # and later grant only to programs whose AppArmor profile says so. The profile goes where the
-  # system keeps them: /etc for a prefix of /usr (a package), else under the prefix; it names the
-  # program where it is installed.
-  install(CODE "
-    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
-      set(profiles \"/etc/apparmor.d\")
-    else()
-      set(profiles \"\${CMAKE_INSTALL_PREFIX}/etc/apparmor.d\")
-    endif()
-    set(program \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\")
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${profiles}\")
-    message(STATUS \"Installing: \$ENV{DESTDIR}\${profiles}/${target}\")
-    file(WRITE \"\$ENV{DESTDIR}\${profiles}/${target}\" \"# The game launcher ${target}: its web engine's sandbox makes user namespaces.
-abi <abi/4.0>,
-include <tunables/global>
-
-profile ${target} \${program} flags=(unconfined) {
-  userns,
-
-  include if exists <local/${target}>
-}
-\")")
-  file(CONFIGURE OUTPUT "${gen}/deb/postinst" @ONLY CONTENT "#!/bin/sh
-set -e
-# Loads the AppArmor profile where AppArmor runs, as packaged Chromium-based programs do.
-if [ \"$1\" = configure ] && command -v apparmor_parser >/dev/null 2>&1 && [ -d /sys/kernel/security/apparmor ]; then
-  apparmor_parser -r -T -W /etc/apparmor.d/@target@ >/dev/null 2>&1 || true
-fi
-")
-  file(CHMOD "${gen}/deb/postinst" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()

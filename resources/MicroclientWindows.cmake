@@ -2,21 +2,6 @@
 # (configuration, skin archive, icon, menu, manifest, version block) compiled by windres into one
 # GUI executable with a wide entry point and the runtimes linked in.
 
-# Signing: a publisher's build signs each Windows client, its installer and its uninstaller with its
-# code-signing certificate (resources/windows/SignFile.cmake). The password stays in its own file:
-# it is never written into the cache, a command line or the build's log.
-option(MICROCLIENT_SIGN "Sign the Windows clients and their installer with osslsigncode" OFF)
-set(MICROCLIENT_SIGN_CERTIFICATE "" CACHE FILEPATH
-  "The publisher's code-signing certificate and private key (PKCS#12, .pfx or .p12)")
-set(MICROCLIENT_SIGN_PASSWORD_FILE "" CACHE FILEPATH
-  "A file holding the certificate's password, if it has one")
-set(MICROCLIENT_SIGN_TIMESTAMP_URL "" CACHE STRING
-  "An RFC 3161 time-stamping service, so that signatures outlive the certificate")
-if(MICROCLIENT_SIGN AND NOT WIN32)
-  message(WARNING "MICROCLIENT_SIGN signs Windows clients; this build makes clients for "
-    "${CMAKE_SYSTEM_NAME}, which are not signed")
-endif()
-
 # Writes the script that signs the file given as FILE (cmake -DFILE=<file> -P <script>) with the
 # build's signing settings, into script.
 function(_microclient_windows_signer target gen title script)
@@ -39,7 +24,7 @@ include([==[${signer}]==])
   set(${script} "${gen}/Sign.cmake" PARENT_SCOPE)
 endfunction()
 
-function(_microclient_windows_sign target gen title)
+function(_microclient_platform_sign target gen title)
   _microclient_windows_signer(${target} "${gen}" "${title}" script)
   # Other signing settings link and sign the client again.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${script}")
@@ -77,7 +62,7 @@ endfunction()
 # Installs the client as built (already stripped, with its links and signature) and gives the
 # defaults of an NSIS installer (resources/windows/NSIS.template.in): a Start-menu entry and a
 # desktop shortcut named by the title, an uninstaller in the system's list of programs.
-function(_microclient_windows_install target gen title icon version)
+function(_microclient_platform_install target gen title icon version links links_flags)
   get_filename_component(product "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   install(PROGRAMS "$<TARGET_FILE:${target}>" DESTINATION .)
   if(title STREQUAL "")
@@ -179,8 +164,7 @@ function(_microclient_rc_version out version)
   set(${out} "${numbers}" PARENT_SCOPE)
 endfunction()
 
-function(_microclient_windows_executable target gen entries menu_file title version)
-  get_filename_component(product "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+function(_microclient_platform_executable target gen entries menu_file title version)
   set(rc_body "")
   set(rc_inputs "")
   set(remaining ${entries})
@@ -288,13 +272,13 @@ END
   list(APPEND rc_inputs "${gen}/${target}.manifest")
 
   add_executable(${target} WIN32
-    ${product}/start/WindowsMain.cpp
+    ${MICROCLIENT_ENTRY}
     ${gen}/${target}.rc
     ${gen}/BuildSettings.cpp
     ${gen}/checked)
   set_source_files_properties(${gen}/${target}.rc PROPERTIES OBJECT_DEPENDS "${rc_inputs}")
   # The wide entry point, as the client is a Unicode program.
   target_link_options(${target} PRIVATE -municode)
-  target_link_libraries(${target} PRIVATE microclient_startup microclient_platform_win32
+  target_link_libraries(${target} PRIVATE microclient_startup ${MICROCLIENT_BACKEND_LIBRARY}
                                           microclient_windows_settings microclient_warnings)
 endfunction()

@@ -14,9 +14,16 @@ scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
+# The fuzz targets as the build names them (tests/fuzz/CMakeLists.txt).
+mapfile -t fuzzers < build/fuzz/tests/fuzz/fuzzers.txt
+if [ "${#fuzzers[@]}" -eq 0 ]; then
+  echo "build/fuzz/tests/fuzz/fuzzers.txt names no fuzz target" >&2
+  exit 1
+fi
+
 mkdir -p build/fuzz/findings
 status=0
-for fuzzer in FuzzMarkup FuzzConfig FuzzTrailerOffset FuzzZip FuzzLayout FuzzPictureDescription; do
+for fuzzer in "${fuzzers[@]}"; do
   corpus=build/fuzz/corpus-$fuzzer
   mkdir -p "$corpus"
   echo "== $fuzzer, $seconds s =="

@@ -1,8 +1,8 @@
 // The kit's own definitions of the window-system types and constants its classes are written
 // against.
 //
-// A Win32 backend includes <windows.h> before the kit's headers (tests/win32 compiles every kit
-// header after it):
+// A Win32 backend includes <windows.h> before the kit's headers (tests/windows-header-checks
+// compiles every kit header after it):
 // - Each group of Win32-named constants, here and in the kit's other headers, stands under
 //   `#ifndef` of its first name: where <windows.h> (or <windowsx.h>) came first, the names are its
 //   macros, whose values are the kit's. Names Win32 lacks are always the kit's own.

@@ -8,7 +8,7 @@
 #include "platform/win32/Win32PictureDecoder.h"
 #include "platform/win32/Win32ResourceModule.h"
 #include "platform/win32/Win32Text.h"
-#include "tests/windows/PictureFiles.h"
+#include "tests/win32-backend/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/Win32PictureDecoder.h"
-#include "tests/windows/PictureFiles.h"
+#include "tests/win32-backend/FileBytes.h"
 
 #include <gtest/gtest.h>
 
