@@ -125,7 +125,9 @@ def main():
     with desktop.VirtualDesktop():
         env["DISPLAY"] = os.environ["DISPLAY"]
         screen = _load_screen()(os.environ["DISPLAY"])
-        subprocess.run([WINE, "wineboot", "--init"], env=env, check=True, capture_output=True)
+        # Not captured: the services wineboot leaves running would hold a pipe open for ever.
+        subprocess.run([WINE, "wineboot", "--init"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A persistent server, as on a player's machine where Wine (or Windows) already runs.
         server = subprocess.Popen(["wineserver", "-f", "-p"], env=env)
         try:
