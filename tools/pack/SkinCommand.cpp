@@ -289,11 +289,7 @@ private:
     }
 
     void Report(const std::string& layout, int line, const std::string& message) {
-        m_out << m_session.Path() << "/" << layout;
-        if (line > 0) {
-            m_out << ":" << line;
-        }
-        m_out << ": " << message << "\n";
+        m_out << kit::ReadFailure{message, line}.Describe(m_session.Path() + "/" + layout) << "\n";
         ++m_problems;
     }
 
