@@ -3,6 +3,7 @@
 #include "kit/builder/WindowLayout.h"
 #include "kit/control/CButtonUI.h"
 #include "kit/control/CContainerUI.h"
+#include "kit/core/ReadFailure.h"
 #include "kit/image/PictureDescription.h"
 #include "kit/image/PictureLoader.h"
 #include "kit/render/RenderContext.h"
