@@ -41,8 +41,8 @@ public:
                                        IDialogBuilderCallback* callback = nullptr);
 
     CMarkup& GetMarkup() { return m_xml; }
-    // GetLastError and GetLastErrorLine are the failure's text and line, as layouts' users know
-    // them.
+    // GetLastError and GetLastErrorLine are the failure's text and line, under the names that
+    // code using the kit relies on.
     const ReadFailure& GetLastFailure() const { return m_failure; }
     const std::string& GetLastError() const { return m_failure.what; }
     int GetLastErrorLine() const { return m_failure.line; }
