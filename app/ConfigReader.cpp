@@ -22,11 +22,12 @@ void LoadConfigResource(kit::CMarkup& document, int id) {
 
 std::string DescribeConfigFailure(const kit::CMarkup& document) {
     std::string line = "the configuration resource (XML " + std::to_string(kConfigResourceId) + ")";
-    if (document.GetLastErrorMessage().empty()) {
+    const kit::ReadFailure& failure = document.GetLastFailure();
+    if (failure.what.empty()) {
         line += " is missing";
     } else {
-        line += " does not parse: line " + std::to_string(document.GetLastErrorLine()) + ": " +
-                document.GetLastErrorMessage();
+        // "line 0" stays for a document refused as a whole, which Describe would write bare.
+        line += " does not parse: line " + std::to_string(failure.line) + ": " + failure.what;
     }
     return line + "; every setting keeps its default";
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 bool MemoryBytes::Read(std::uint64_t offset, std::span<std::uint8_t> out) const {
@@ -55,6 +58,21 @@ private:
     bool m_big;
 };
 
+// Gives no image end, saying why to a caller that asked.
+std::nullopt_t Refuse(kit::ReadFailure* why, std::string what) {
+    if (why != nullptr) {
+        *why = {std::move(what)};
+    }
+    return std::nullopt;
+}
+
+// Magic numbers as the formats' documents write them.
+std::string Hex(std::uint64_t value) {
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.begin(), digits.end(), value, 16).ptr;
+    return "0x" + std::string(digits.begin(), end);
+}
+
 bool EndWithin(std::uint64_t offset, std::uint64_t length, std::uint64_t size, std::uint64_t& end) {
     if (offset > size || length > size - offset) {
         return false;
@@ -78,46 +96,55 @@ constexpr ElfLayout kElf32{false, 52, 0x1C, 0x20, 4, 0x2A, 0x2C, 0x2E, 0x30,
 constexpr ElfLayout kElf64{true, 64, 0x20, 0x28, 8, 0x36, 0x38, 0x3A, 0x3C,
                            4,    24, 32,   0,    8, 32,   64,   56};
 
+constexpr std::string_view kElfMagic = "\x7F"
+                                       "ELF";
 constexpr std::uint32_t kShtNull = 0;
 constexpr std::uint32_t kShtNobits = 8;
 constexpr std::uint32_t kPtLoad = 1;
 // The largest table we accept: 65535 entries as the header can count them, plus the extension.
 constexpr std::uint64_t kMaxTableEntries = 1u << 20;
 
+// A table of count entries at offset; a refusal calls it name ("section header table").
 std::optional<std::vector<std::uint8_t>> ReadTable(const ByteSource& image, std::uint64_t offset,
-                                                   std::uint64_t count, std::uint64_t entrySize) {
+                                                   std::uint64_t count, std::uint64_t entrySize,
+                                                   const std::string& name, kit::ReadFailure* why) {
     if (count > kMaxTableEntries) {
-        return std::nullopt;
+        return Refuse(why, name + " has " + std::to_string(count) + " entries, more than " +
+                               std::to_string(kMaxTableEntries));
     }
     std::uint64_t end = 0;
     if (!EndWithin(offset, count * entrySize, image.Size(), end)) {
-        return std::nullopt;
+        return Refuse(why, name + " past the end of the file");
     }
     std::vector<std::uint8_t> table(static_cast<std::size_t>(count * entrySize));
     if (!image.Read(offset, table)) {
-        return std::nullopt;
+        return Refuse(why, name + " cannot be read");
     }
     return table;
 }
 
 } // namespace
 
-std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
+std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image, kit::ReadFailure* why) {
     std::array<std::uint8_t, 64> header{};
-    if (!image.Read(0, std::span(header).first(16)) || std::memcmp(header.data(),
-                                                                   "\x7F"
-                                                                   "ELF",
-                                                                   4) != 0) {
-        return std::nullopt;
+    if (!image.Read(0, std::span(header).first(kElfMagic.size())) ||
+        std::memcmp(header.data(), kElfMagic.data(), kElfMagic.size()) != 0) {
+        return Refuse(why, "no ELF header");
+    }
+    if (!image.Read(0, std::span(header).first(16))) {
+        return Refuse(why, "ELF header cut short");
     }
     const std::uint8_t elfClass = header[4];
     const std::uint8_t data = header[5];
-    if ((elfClass != 1 && elfClass != 2) || (data != 1 && data != 2)) {
-        return std::nullopt;
+    if (elfClass != 1 && elfClass != 2) {
+        return Refuse(why, "unknown ELF class " + std::to_string(elfClass));
+    }
+    if (data != 1 && data != 2) {
+        return Refuse(why, "unknown ELF byte order " + std::to_string(data));
     }
     const ElfLayout& layout = elfClass == 2 ? kElf64 : kElf32;
     if (!image.Read(0, std::span(header).first(layout.headerSize))) {
-        return std::nullopt;
+        return Refuse(why, "ELF header cut short");
     }
     const Fields fields(header, data == 2);
     const std::uint64_t size = image.Size();
@@ -128,11 +155,12 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
     std::uint64_t end = layout.headerSize;
     if (shoff != 0) {
         if (shentsize < layout.minShentsize) {
-            return std::nullopt;
+            return Refuse(why, "section header entries of " + std::to_string(shentsize) +
+                                   " bytes, too small");
         }
         // With 0 in the header, the real count sits in the first section's size field.
         if (shnum == 0) {
-            const auto first = ReadTable(image, shoff, 1, shentsize);
+            const auto first = ReadTable(image, shoff, 1, shentsize, "section header table", why);
             if (!first) {
                 return std::nullopt;
             }
@@ -140,7 +168,7 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
             shnum = std::max<std::uint64_t>(
                 1, Fields(*first, data == 2).Get(layout.shSize, layout.offWidth));
         }
-        const auto table = ReadTable(image, shoff, shnum, shentsize);
+        const auto table = ReadTable(image, shoff, shnum, shentsize, "section header table", why);
         if (!table) {
             return std::nullopt;
         }
@@ -155,7 +183,7 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
             std::uint64_t sectionEnd = 0;
             if (!EndWithin(sections.Get(base + layout.shOffset, layout.offWidth),
                            sections.Get(base + layout.shSize, layout.offWidth), size, sectionEnd)) {
-                return std::nullopt;
+                return Refuse(why, "section " + std::to_string(i) + " past the end of the file");
             }
             end = std::max(end, sectionEnd);
         }
@@ -170,9 +198,10 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
         return end;
     }
     if (phentsize < layout.minPhentsize) {
-        return std::nullopt;
+        return Refuse(why, "program header entries of " + std::to_string(phentsize) +
+                               " bytes, too small");
     }
-    const auto table = ReadTable(image, phoff, phnum, phentsize);
+    const auto table = ReadTable(image, phoff, phnum, phentsize, "program header table", why);
     if (!table) {
         return std::nullopt;
     }
@@ -186,7 +215,7 @@ std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image) {
         std::uint64_t segmentEnd = 0;
         if (!EndWithin(segments.Get(base + layout.phOffset, layout.offWidth),
                        segments.Get(base + layout.phFilesz, layout.offWidth), size, segmentEnd)) {
-            return std::nullopt;
+            return Refuse(why, "segment " + std::to_string(i) + " past the end of the file");
         }
         end = std::max(end, segmentEnd);
     }
@@ -201,31 +230,37 @@ struct PeHeader {
     std::array<std::uint8_t, 24> fileHeader{};
 };
 
-std::optional<PeHeader> ReadPeHeader(const ByteSource& image) {
+std::optional<PeHeader> ReadPeHeader(const ByteSource& image, kit::ReadFailure* why) {
     std::array<std::uint8_t, 0x40> dos{};
-    if (!image.Read(0, dos) || dos[0] != 'M' || dos[1] != 'Z') {
-        return std::nullopt;
+    if (!image.Read(0, std::span(dos).first(2)) || dos[0] != 'M' || dos[1] != 'Z') {
+        return Refuse(why, "no DOS header");
+    }
+    if (!image.Read(0, dos)) {
+        return Refuse(why, "DOS header cut short");
     }
     PeHeader header;
     header.signature = Fields(dos, false).Get(0x3C, 4);
-    if (!image.Read(header.signature, header.fileHeader) ||
-        std::memcmp(header.fileHeader.data(), "PE\0\0", 4) != 0) {
-        return std::nullopt;
+    const std::string at = " at offset " + std::to_string(header.signature);
+    if (!image.Read(header.signature, header.fileHeader)) {
+        return Refuse(why, "PE header" + at + " past the end of the file");
+    }
+    if (std::memcmp(header.fileHeader.data(), "PE\0\0", 4) != 0) {
+        return Refuse(why, "no PE signature" + at);
     }
     return header;
 }
 
 } // namespace
 
-std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
-    const auto header = ReadPeHeader(image);
+std::optional<std::uint64_t> PeImageEnd(const ByteSource& image, kit::ReadFailure* why) {
+    const auto header = ReadPeHeader(image, why);
     if (!header) {
         return std::nullopt;
     }
     const std::uint64_t signature = header->signature;
     const std::uint64_t sections = Fields(header->fileHeader, false).Get(6, 2);
     if (sections == 0) {
-        return std::nullopt;
+        return Refuse(why, "no sections in the section table");
     }
     // The section table follows the signature, the file header and the optional header, whose
     // size the file header gives: 224 bytes in a 32-bit image, 240 in a 64-bit one.
@@ -236,14 +271,14 @@ std::optional<std::uint64_t> PeImageEnd(const ByteSource& image) {
     if (!image.Read(signature + kSignatureAndFileHeader + optionalHeader +
                         (sections - 1) * kSectionEntry,
                     last)) {
-        return std::nullopt;
+        return Refuse(why, "section table past the end of the file");
     }
     const Fields entry(last, false);
     return entry.Get(20, 4) + entry.Get(16, 4);
 }
 
-std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image) {
-    const auto pe = ReadPeHeader(image);
+std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image, kit::ReadFailure* why) {
+    const auto pe = ReadPeHeader(image, why);
     if (!pe) {
         return std::nullopt;
     }
@@ -251,7 +286,7 @@ std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image) {
     const Fields header(pe->fileHeader, false);
     const std::uint64_t sections = header.Get(6, 2);
     const std::uint64_t table = signature + 24 + header.Get(20, 2);
-    const auto entries = ReadTable(image, table, sections, 40);
+    const auto entries = ReadTable(image, table, sections, 40, "section table", why);
     if (!entries) {
         return std::nullopt;
     }
@@ -264,8 +299,8 @@ std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image) {
     return end;
 }
 
-std::optional<FileRange> PeCertificateTable(const ByteSource& image) {
-    const auto pe = ReadPeHeader(image);
+std::optional<FileRange> PeCertificateTable(const ByteSource& image, kit::ReadFailure* why) {
+    const auto pe = ReadPeHeader(image, why);
     if (!pe) {
         return std::nullopt;
     }
@@ -281,36 +316,48 @@ std::optional<FileRange> PeCertificateTable(const ByteSource& image) {
     const std::uint64_t optionalSize = Fields(pe->fileHeader, false).Get(20, 2);
     std::array<std::uint8_t, 2> magic{};
     if (!image.Read(optional, magic)) {
-        return std::nullopt;
+        return Refuse(why, "optional header past the end of the file");
     }
     const auto kind = static_cast<std::uint16_t>(Fields(magic, false).Get(0, 2));
     if (kind != kPe32Magic && kind != kPe32PlusMagic) {
-        return std::nullopt;
+        return Refuse(why, "unknown optional header magic " + Hex(kind));
     }
     const std::uint64_t directories = kind == kPe32Magic ? kPe32Directories : kPe32PlusDirectories;
     const std::uint64_t entry = directories + kCertificateEntry * kDirectoryEntry;
     std::array<std::uint8_t, 4> count{};
     std::array<std::uint8_t, kDirectoryEntry> fields{};
-    if (optionalSize < entry + kDirectoryEntry || !image.Read(optional + directories - 4, count) ||
-        Fields(count, false).Get(0, 4) <= kCertificateEntry ||
-        !image.Read(optional + entry, fields)) {
-        return std::nullopt;
+    if (optionalSize < entry + kDirectoryEntry) {
+        return Refuse(why, "optional header of " + std::to_string(optionalSize) +
+                               " bytes, too small for the certificate table entry");
+    }
+    if (!image.Read(optional + directories - 4, count)) {
+        return Refuse(why, "data directory past the end of the file");
+    }
+    if (Fields(count, false).Get(0, 4) <= kCertificateEntry) {
+        return Refuse(why, "data directory without a certificate table entry");
+    }
+    if (!image.Read(optional + entry, fields)) {
+        return Refuse(why, "data directory past the end of the file");
     }
     const Fields table(fields, false);
     const FileRange range{table.Get(0, 4), table.Get(4, 4)};
     if (range.offset == 0 || range.size == 0) {
-        return std::nullopt;
+        return Refuse(why, "the image is not signed");
     }
     return range;
 }
 
-std::optional<std::uint64_t> ImageEnd(const ByteSource& image) {
-    std::array<std::uint8_t, 4> magic{};
-    if (!image.Read(0, std::span(magic).first(2))) {
-        return std::nullopt;
+std::optional<std::uint64_t> ImageEnd(const ByteSource& image, kit::ReadFailure* why) {
+    std::array<std::uint8_t, 2> magic{};
+    if (!image.Read(0, magic)) {
+        return Refuse(why, "the file is too short for an ELF or PE header");
     }
     if (magic[0] == 'M' && magic[1] == 'Z') {
-        return PeImageEnd(image);
+        return PeImageEnd(image, why);
     }
-    return ElfImageEnd(image);
+    if (static_cast<char>(magic[0]) != kElfMagic[0] ||
+        static_cast<char>(magic[1]) != kElfMagic[1]) {
+        return Refuse(why, "no ELF or PE header");
+    }
+    return ElfImageEnd(image, why);
 }

@@ -1,5 +1,8 @@
 // Where an executable's image ends as its own headers lay it out; the link trailer starts there.
+// Each reader gives nothing for headers it cannot use, and then says why in *why when asked.
 #pragma once
+
+#include "kit/core/ReadFailure.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,14 +42,15 @@ private:
 
 // ELF: the larger of the end of the section header table and the furthest end of a section that
 // has file contents (program segments stand in when there is no section table).
-std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image);
+std::optional<std::uint64_t> ElfImageEnd(const ByteSource& image, kit::ReadFailure* why = nullptr);
 
 // PE: the raw data end of the last entry of the section table, after the optional header.
-std::optional<std::uint64_t> PeImageEnd(const ByteSource& image);
+std::optional<std::uint64_t> PeImageEnd(const ByteSource& image, kit::ReadFailure* why = nullptr);
 
 // PE: the furthest end of the headers and of any section's raw data, with the optional header's
 // real size. Writers check the trailer offset against it before cutting a file.
-std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image);
+std::optional<std::uint64_t> PeImageDataEnd(const ByteSource& image,
+                                            kit::ReadFailure* why = nullptr);
 
 // A span of a file's bytes.
 struct FileRange {
@@ -55,9 +59,10 @@ struct FileRange {
 };
 
 // PE: the certificate table, where a code signature sits (behind the image and its trailer), as
-// the optional header's data directory names it; nothing for an unsigned image or one that is no
-// PE.
-std::optional<FileRange> PeCertificateTable(const ByteSource& image);
+// the optional header's data directory names it; nothing for an unsigned image (why then says
+// "the image is not signed") or one that is no PE.
+std::optional<FileRange> PeCertificateTable(const ByteSource& image,
+                                            kit::ReadFailure* why = nullptr);
 
 // Either of the above by the image's magic; nothing for unknown, corrupt or truncated headers.
-std::optional<std::uint64_t> ImageEnd(const ByteSource& image);
+std::optional<std::uint64_t> ImageEnd(const ByteSource& image, kit::ReadFailure* why = nullptr);

@@ -1,5 +1,6 @@
 #include "app/LinkTrailer.h"
 
+#include "kit/platform/Diagnostics.h"
 #include "kit/platform/Dialogs.h"
 #include "kit/platform/Module.h"
 
@@ -33,16 +34,27 @@ void GetModulePath(CDuiString& path) {
     path = kit::GetModuleFileName();
 }
 
-std::optional<std::uint64_t> TrailerOffset() {
+std::optional<std::uint64_t> TrailerOffset(kit::ReadFailure* why) {
+    const auto refuse = [why](std::string what) {
+        if (why != nullptr) {
+            *why = {std::move(what)};
+        }
+        return std::nullopt;
+    };
     const CDuiString image = kit::GetRunningImagePath();
     if (image.IsEmpty()) {
-        return std::nullopt;
+        return refuse("the running executable's path is not known");
     }
     const File self = OpenForReading(image);
     if (!self) {
-        return std::nullopt;
+        return refuse(image.ToUtf8() + ": cannot open");
     }
-    return ImageEnd(FileBytes(self.get()));
+    kit::ReadFailure failure;
+    const auto end = ImageEnd(FileBytes(self.get()), &failure);
+    if (!end) {
+        return refuse(image.ToUtf8() + ": " + failure.Describe());
+    }
+    return end;
 }
 
 std::string ReadTrailerText(const ByteSource& file, std::uint64_t offset) {
@@ -73,8 +85,10 @@ void ReadLinkTrailer(const CDuiString& path, std::string& text) {
         kit::MessageBoxW(nullptr, u"资源文件不存在，打开错误" + path, u"提示", kit::MB_OK);
         return;
     }
-    const auto offset = TrailerOffset();
+    kit::ReadFailure why;
+    const auto offset = TrailerOffset(&why);
     if (!offset) {
+        kit::Warn(kit::kLinksDiagnostics, "the link trailer is not read: " + why.Describe());
         return;
     }
     text = ReadTrailerText(FileBytes(file.get()), *offset);

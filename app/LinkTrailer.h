@@ -17,11 +17,13 @@ inline constexpr std::size_t kMaxLinkTrailerBytes = 256;
 // Full path of the running executable.
 void GetModulePath(kit::CDuiString& path);
 
-// File offset where the running executable's image ends; nothing when its headers are unreadable.
-std::optional<std::uint64_t> TrailerOffset();
+// File offset where the running executable's image ends; nothing when its headers are unreadable,
+// with why naming the file and what failed when asked.
+std::optional<std::uint64_t> TrailerOffset(kit::ReadFailure* why = nullptr);
 
 // Reads the trailer text of the file at path (at the running executable's trailer offset) into
-// text, which the caller passes in empty. When the file cannot be opened, says so in a message box.
+// text, which the caller passes in empty. When the file cannot be opened, says so in a message box;
+// when the running executable's image end cannot be found, says why in the diagnostics.
 void ReadLinkTrailer(const kit::CDuiString& path, std::string& text);
 
 // The trailer text at offset: at most 256 bytes, up to the first zero byte or a code signature.

@@ -84,10 +84,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(qtArgc, qtArgv);
 
     const PackedSkin& skin = ShippedSkin();
-    std::string why;
+    kit::ReadFailure why;
     if (!kit::CPaintManagerUI::SetResourceZip(skin.archive, why)) {
         std::fprintf(stderr, "bench-heap-soak: cannot open the skin: %s\n",
-                     skin.error.empty() ? why.c_str() : skin.error.c_str());
+                     skin.error.empty() ? why.what.c_str() : skin.error.c_str());
         return 1;
     }
     kit::CPaintManagerUI::SetInstance(&ShippedResources());

@@ -31,7 +31,7 @@ std::vector<std::uint8_t>& Skin() {
 
 std::vector<std::uint8_t> Layout(const char* name) {
     kit::ZipArchive archive;
-    std::string error;
+    kit::ReadFailure error;
     archive.Open(Skin(), error);
     return archive.Read(name, error).value_or(std::vector<std::uint8_t>{});
 }
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> Layout(const char* name) {
 void OpenArchive(benchmark::State& state) {
     for (auto _ : state) {
         kit::ZipArchive archive;
-        std::string error;
+        kit::ReadFailure error;
         benchmark::DoNotOptimize(archive.Open(Skin(), error));
     }
 }
@@ -71,7 +71,7 @@ BENCHMARK(LayoutPass);
 
 void DecodeLoginBackground(benchmark::State& state) {
     kit::ZipArchive archive;
-    std::string error;
+    kit::ReadFailure error;
     archive.Open(Skin(), error);
     const auto png = archive.Read("loginBg.png", error).value_or(std::vector<std::uint8_t>{});
     qtplatform::QtPictureDecoder decoder;
@@ -83,7 +83,7 @@ BENCHMARK(DecodeLoginBackground)->Unit(benchmark::kMillisecond);
 
 void InflateLoginBackground(benchmark::State& state) {
     kit::ZipArchive archive;
-    std::string error;
+    kit::ReadFailure error;
     archive.Open(Skin(), error);
     for (auto _ : state) {
         benchmark::DoNotOptimize(archive.Read("loginBg.png", error));

@@ -46,7 +46,7 @@ const std::vector<std::uint8_t>& SkinArchive() {
 
 void OpenArchive(benchmark::State& state) {
     const auto& bytes = SkinArchive();
-    std::string error;
+    kit::ReadFailure error;
     for (auto _ : state) {
         kit::ZipArchive archive;
         benchmark::DoNotOptimize(archive.Open(std::span<const std::uint8_t>(bytes), error));
@@ -57,16 +57,16 @@ BENCHMARK(OpenArchive);
 
 void OpenAndReadLargestMember(benchmark::State& state) {
     const auto& bytes = SkinArchive();
-    std::string error;
+    kit::ReadFailure error;
     for (auto _ : state) {
         kit::ZipArchive archive;
         if (!archive.Open(std::span<const std::uint8_t>(bytes), error)) {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError(error.what.c_str());
             break;
         }
         auto content = archive.Read("loginBg.png", error);
         if (!content) {
-            state.SkipWithError(error.c_str());
+            state.SkipWithError(error.what.c_str());
             break;
         }
         benchmark::DoNotOptimize(content->data());

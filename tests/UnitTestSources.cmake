@@ -4,6 +4,7 @@
 set(microclient_portable_unit_tests
   unit/CDuiStringTest.cpp
   unit/UtfTest.cpp
+  unit/ReadFailureTest.cpp
   unit/CMarkupTest.cpp
   unit/DiagnosticRulesTest.cpp
   unit/NumberListTest.cpp

@@ -18,12 +18,10 @@ constexpr std::size_t kMaxFontNameLength = 31;
 std::unique_ptr<CControlUI> CDialogBuilder::Create(std::span<const std::uint8_t> xml,
                                                    CPaintManagerUI* manager,
                                                    IDialogBuilderCallback* callback) {
-    m_error.clear();
-    m_errorLine = 0;
+    m_failure = {};
     m_warnings.clear();
     if (!m_xml.LoadFromMem(xml.data(), xml.size(), XMLFILE_ENCODING_UTF8)) {
-        m_error = m_xml.GetLastErrorMessage();
-        m_errorLine = m_xml.GetLastErrorLine();
+        m_failure = m_xml.GetLastFailure();
         return nullptr;
     }
     return Create(manager, callback);
@@ -33,9 +31,10 @@ std::unique_ptr<CControlUI> CDialogBuilder::Create(CPaintManagerUI* manager,
                                                    IDialogBuilderCallback* callback) {
     const CMarkupNode root = m_xml.GetRoot();
     if (!root.IsValid()) {
-        m_error = m_xml.GetLastErrorMessage().empty() ? "the layout is empty"
-                                                      : m_xml.GetLastErrorMessage();
-        m_errorLine = m_xml.GetLastErrorLine();
+        m_failure = m_xml.GetLastFailure();
+        if (m_failure.what.empty()) {
+            m_failure.what = "the layout is empty";
+        }
         return nullptr;
     }
 
@@ -62,8 +61,7 @@ std::unique_ptr<CControlUI> CDialogBuilder::Create(CPaintManagerUI* manager,
         return nullptr;
     }
     if (!tree) {
-        m_error = "the layout has no control element";
-        m_errorLine = root.GetLine();
+        m_failure = {"the layout has no control element", root.GetLine()};
         return nullptr;
     }
     if (manager != nullptr) {
@@ -160,8 +158,9 @@ std::unique_ptr<CControlUI> CDialogBuilder::MakeControl(std::u16string_view clas
 bool CDialogBuilder::Build(const CMarkupNode& node, int depth, IDialogBuilderCallback* callback,
                            std::unique_ptr<CControlUI>& out) {
     if (depth > kMaxDepth) {
-        m_error = "the layout nests controls deeper than " + std::to_string(kMaxDepth) + " levels";
-        m_errorLine = node.GetLine();
+        m_failure = {"the layout nests controls deeper than " + std::to_string(kMaxDepth) +
+                         " levels",
+                     node.GetLine()};
         return false;
     }
     const CDuiString className = node.GetName();

@@ -33,7 +33,7 @@ public:
     // Layouts nested deeper than this are refused, so that no pass over the tree runs deep.
     static constexpr int kMaxDepth = 256;
 
-    // Builds the tree; nothing, with GetLastError saying why, when the document is refused or
+    // Builds the tree; nothing, with GetLastFailure saying why, when the document is refused or
     // yields no control. Window attributes and fonts go to the manager when one is given.
     std::unique_ptr<CControlUI> Create(std::span<const std::uint8_t> xml, CPaintManagerUI* manager,
                                        IDialogBuilderCallback* callback = nullptr);
@@ -41,8 +41,11 @@ public:
                                        IDialogBuilderCallback* callback = nullptr);
 
     CMarkup& GetMarkup() { return m_xml; }
-    const std::string& GetLastError() const { return m_error; }
-    int GetLastErrorLine() const { return m_errorLine; }
+    // GetLastError and GetLastErrorLine are the failure's text and line, under the names that
+    // code using the kit relies on.
+    const ReadFailure& GetLastFailure() const { return m_failure; }
+    const std::string& GetLastError() const { return m_failure.what; }
+    int GetLastErrorLine() const { return m_failure.line; }
     const std::vector<LayoutWarning>& GetWarnings() const { return m_warnings; }
 
 private:
@@ -56,8 +59,7 @@ private:
     void Warn(int line, std::string message);
 
     CMarkup m_xml;
-    std::string m_error;
-    int m_errorLine = 0;
+    ReadFailure m_failure;
     std::vector<LayoutWarning> m_warnings;
 };
 

@@ -23,8 +23,9 @@ void LayOut(CPaintManagerUI& manager, SIZE clientSize) {
 }
 
 std::string DescribeLayoutError(std::string_view file, const CDialogBuilder& builder) {
-    return std::string(file) + ":" + std::to_string(builder.GetLastErrorLine()) + ": " +
-           builder.GetLastError();
+    // The line is written even when it is 0, which ReadFailure::Describe would leave out.
+    const ReadFailure& failure = builder.GetLastFailure();
+    return std::string(file) + ":" + std::to_string(failure.line) + ": " + failure.what;
 }
 
 } // namespace kit

@@ -43,7 +43,7 @@ HINSTANCE CPaintManagerUI::GetResourceDll() {
     return g_resourceDll != nullptr ? g_resourceDll : g_instance;
 }
 
-bool CPaintManagerUI::SetResourceZip(std::span<const std::uint8_t> bytes, std::string& error) {
+bool CPaintManagerUI::SetResourceZip(std::span<const std::uint8_t> bytes, ReadFailure& error) {
     auto archive = std::make_unique<ZipArchive>();
     if (!archive->Open(bytes, error)) {
         g_resourceZip.reset();
@@ -54,7 +54,7 @@ bool CPaintManagerUI::SetResourceZip(std::span<const std::uint8_t> bytes, std::s
 }
 
 bool CPaintManagerUI::SetResourceZip(std::span<const std::uint8_t> bytes) {
-    std::string ignored;
+    ReadFailure ignored;
     return SetResourceZip(bytes, ignored);
 }
 

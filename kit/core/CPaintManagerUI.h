@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/control/CControlUI.h"
+#include "kit/core/ReadFailure.h"
 #include "kit/platform/Painter.h"
 #include "kit/resource/ResourceModule.h"
 
@@ -33,7 +34,7 @@ public:
     static HINSTANCE GetResourceDll();
     // Opens bytes that stay alive for the rest of the process as the skin archive; false, with the
     // zip reader's reason in error, when they are not one (and then there is no skin archive).
-    static bool SetResourceZip(std::span<const std::uint8_t> bytes, std::string& error);
+    static bool SetResourceZip(std::span<const std::uint8_t> bytes, ReadFailure& error);
     static bool SetResourceZip(std::span<const std::uint8_t> bytes);
     static const ZipArchive* GetResourceZip();
     static void ReleaseResourceZip();

@@ -36,7 +36,7 @@ std::optional<TImageInfo> LoadPicture(const CDuiString& name, const ZipArchive* 
     const std::string utf8 = name.ToUtf8();
     std::optional<std::vector<std::uint8_t>> bytes;
     if (archive != nullptr && archive->Contains(utf8)) {
-        std::string error;
+        ReadFailure error;
         bytes = archive->Read(utf8, error);
     }
     if (!bytes) {

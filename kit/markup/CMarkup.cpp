@@ -349,11 +349,9 @@ bool CMarkup::Load(std::u16string_view xml) {
     m_xml.assign(xml);
     MarkupParser parser(*this);
     if (!parser.Parse()) {
-        std::string error = std::move(m_error);
-        const int line = m_errorLine;
+        ReadFailure failure = std::move(m_failure);
         Release();
-        m_error = std::move(error);
-        m_errorLine = line;
+        m_failure = std::move(failure);
         return false;
     }
     return true;
@@ -391,8 +389,7 @@ void CMarkup::Release() {
     m_elements.clear();
     m_attributes.clear();
     m_texts.clear();
-    m_error.clear();
-    m_errorLine = 0;
+    m_failure = {};
 }
 
 CMarkupNode CMarkup::GetRoot() const {
@@ -410,8 +407,7 @@ int CMarkup::LineAt(std::size_t offset) const {
 }
 
 void CMarkup::Fail(std::string message, std::size_t offset) {
-    m_error = std::move(message);
-    m_errorLine = m_xml.empty() ? 0 : LineAt(offset);
+    m_failure = {std::move(message), m_xml.empty() ? 0 : LineAt(offset)};
 }
 
 CMarkupNode::CMarkupNode(const CMarkup* owner, int index)

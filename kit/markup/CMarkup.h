@@ -2,6 +2,7 @@
 // It parses a whole document into a flat element table; nodes are small handles into it.
 #pragma once
 
+#include "kit/core/ReadFailure.h"
 #include "kit/string/CDuiString.h"
 
 #include <cstddef>
@@ -74,9 +75,11 @@ public:
     bool IsValid() const { return !m_elements.empty(); }
     CMarkupNode GetRoot() const;
 
-    // Why the last load failed and on which 1-based line (0 when no line applies).
-    const std::string& GetLastErrorMessage() const { return m_error; }
-    int GetLastErrorLine() const { return m_errorLine; }
+    // Why the last load failed and on which 1-based line (0 when no line applies); the other two
+    // are its parts, under the names the kit has always given them.
+    const ReadFailure& GetLastFailure() const { return m_failure; }
+    const std::string& GetLastErrorMessage() const { return m_failure.what; }
+    int GetLastErrorLine() const { return m_failure.line; }
 
 private:
     friend class CMarkupNode;
@@ -110,8 +113,7 @@ private:
     std::vector<Element> m_elements;
     std::vector<Attribute> m_attributes;
     std::vector<CDuiString> m_texts;
-    std::string m_error;
-    int m_errorLine = 0;
+    ReadFailure m_failure;
 };
 
 } // namespace kit

@@ -29,7 +29,7 @@ bool IsMenuTemplate(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] <= kExtendedTemplateVersion && bytes[1] == 0;
 }
 
-std::optional<MenuResource> ParseMenuText(std::span<const std::uint8_t> bytes, std::string& error) {
+std::optional<MenuResource> ParseMenuText(std::span<const std::uint8_t> bytes, ReadFailure& error) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
@@ -49,7 +49,7 @@ std::optional<MenuResource> ParseMenuText(std::span<const std::uint8_t> bytes, s
             continue;
         }
         const auto fail = [&](const char* what) {
-            error = "line " + std::to_string(lineNumber) + ": " + what;
+            error = {what, lineNumber};
             return std::nullopt;
         };
         if (!line.starts_with("item ")) {
@@ -76,7 +76,7 @@ std::optional<MenuResource> ParseMenuText(std::span<const std::uint8_t> bytes, s
 // Reads a menu template front to back, never past its end.
 class MenuTemplateReader {
 public:
-    MenuTemplateReader(std::span<const std::uint8_t> bytes, std::string& error)
+    MenuTemplateReader(std::span<const std::uint8_t> bytes, ReadFailure& error)
         : m_bytes(bytes), m_error(error) {}
 
     std::optional<MenuResource> Read();
@@ -87,12 +87,13 @@ private:
     bool Fail(std::size_t offset, std::string_view what);
 
     std::span<const std::uint8_t> m_bytes;
-    std::string& m_error;
+    ReadFailure& m_error;
     std::size_t m_offset = 0;
 };
 
 bool MenuTemplateReader::Fail(std::size_t offset, std::string_view what) {
-    m_error = "byte " + std::to_string(offset) + ": " + std::string(what);
+    // A byte offset is no line: it stays in the text.
+    m_error = {"byte " + std::to_string(offset) + ": " + std::string(what)};
     return false;
 }
 
@@ -210,7 +211,7 @@ std::optional<MenuResource> MenuTemplateReader::Read() {
 } // namespace
 
 std::optional<MenuResource> ParseMenuResource(std::span<const std::uint8_t> bytes,
-                                              std::string& error) {
+                                              ReadFailure& error) {
     if (IsMenuTemplate(bytes)) {
         return MenuTemplateReader(bytes, error).Read();
     }

@@ -6,6 +6,7 @@
 //   first is no popup. A separator is an item flagged so, or one with command id 0 and no text.
 #pragma once
 
+#include "kit/core/ReadFailure.h"
 #include "kit/string/CDuiString.h"
 
 #include <cstdint>
@@ -26,9 +27,10 @@ struct MenuResource {
     std::vector<MenuItem> items;
 };
 
-// Nothing, with the reason in error ("line N: ..." or "byte N: ...") when a line is not understood
-// or a template is cut short, malformed, or holds a popup inside the menu.
+// Nothing, with the reason in error when a line is not understood (error.line is its number) or a
+// template is cut short, malformed, or holds a popup inside the menu (error.what starts with
+// "byte N: ", the offset where the template went wrong).
 std::optional<MenuResource> ParseMenuResource(std::span<const std::uint8_t> bytes,
-                                              std::string& error);
+                                              ReadFailure& error);
 
 } // namespace kit

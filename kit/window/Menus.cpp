@@ -2,8 +2,6 @@
 
 #include "kit/platform/WindowSystem.h"
 
-#include <string>
-
 namespace kit {
 
 std::optional<MenuResource> LoadMenuW(const ResourceModule* module, int id) {
@@ -14,7 +12,7 @@ std::optional<MenuResource> LoadMenuW(const ResourceModule* module, int id) {
     if (!bytes) {
         return std::nullopt;
     }
-    std::string error;
+    ReadFailure error;
     return ParseMenuResource(*bytes, error);
 }
 

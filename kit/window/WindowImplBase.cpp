@@ -81,7 +81,7 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-bool WindowImplBase::LoadResourceArchive(std::string& error) {
+bool WindowImplBase::LoadResourceArchive(ReadFailure& error) {
     if (CPaintManagerUI::GetResourceZip() != nullptr) {
         return true;
     }
@@ -124,19 +124,19 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
         }
     });
 
-    std::string error;
+    ReadFailure error;
     if (GetResourceType() != UILIB_ZIPRESOURCE || !LoadResourceArchive(error)) {
         // Without the archive there is nothing to build: the window stays empty, unreported.
         return 0;
     }
     const ZipArchive* archive = CPaintManagerUI::GetResourceZip();
     if (archive == nullptr) {
-        FailToBuild(error);
+        FailToBuild(error.Describe());
     }
     const std::string file = GetSkinFile().ToUtf8();
     const auto xml = archive->Read(file, error);
     if (!xml) {
-        FailToBuild(error);
+        FailToBuild(error.Describe());
     }
     CDialogBuilder builder;
     if (!LoadLayout(m_PaintManager, *xml, builder, this)) {

@@ -62,7 +62,7 @@ protected:
 private:
     // Finds the skin archive once per process; false when the executable carries none. An archive
     // that does not open leaves none, with the reason in error.
-    bool LoadResourceArchive(std::string& error);
+    bool LoadResourceArchive(ReadFailure& error);
     // Writes why to standard error, one line, shows the fixed message box and ends the process.
     [[noreturn]] void FailToBuild(const std::string& why);
 };

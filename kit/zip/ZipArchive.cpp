@@ -56,11 +56,11 @@ std::optional<std::size_t> FindEndRecord(std::span<const std::uint8_t> bytes) {
 // Inflates raw deflate data into exactly size bytes, never writing past them.
 std::optional<std::vector<std::uint8_t>> Inflate(std::span<const std::uint8_t> input,
                                                  std::size_t size, const std::string& label,
-                                                 std::string& error) {
+                                                 ReadFailure& error) {
     std::vector<std::uint8_t> output(size);
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-        error = label + ": cannot start inflating";
+        error = {label + ": cannot start inflating"};
         return std::nullopt;
     }
     // zlib refuses a null output pointer even when there is no room to write.
@@ -82,43 +82,43 @@ std::optional<std::vector<std::uint8_t>> Inflate(std::span<const std::uint8_t> i
     const std::string declared = std::to_string(size);
     if (result == Z_STREAM_END) {
         if (produced != size) {
-            error = label + ": inflates to " + std::to_string(produced) +
-                    " bytes, not its declared " + declared;
+            error = {label + ": inflates to " + std::to_string(produced) +
+                     " bytes, not its declared " + declared};
             return std::nullopt;
         }
         return output;
     }
     if (result == Z_DATA_ERROR) {
-        error = label + ": corrupt compressed data (" + message + ")";
+        error = {label + ": corrupt compressed data (" + message + ")"};
     } else if (result == Z_MEM_ERROR) {
-        error = label + ": out of memory while inflating";
+        error = {label + ": out of memory while inflating"};
     } else if (full) {
-        error = label + ": compressed data does not end within its declared size of " + declared +
-                " bytes";
+        error = {label + ": compressed data does not end within its declared size of " + declared +
+                 " bytes"};
     } else if (drained) {
-        error = label + ": compressed data ends early";
+        error = {label + ": compressed data ends early"};
     } else {
-        error = label + ": cannot inflate (zlib error " + std::to_string(result) + ")";
+        error = {label + ": cannot inflate (zlib error " + std::to_string(result) + ")"};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-bool ZipArchive::Open(std::span<const std::uint8_t> bytes, std::string& error) {
+bool ZipArchive::Open(std::span<const std::uint8_t> bytes, ReadFailure& error) {
     m_owned.reset();
     m_bytes = bytes;
     return ReadDirectory(error);
 }
 
-bool ZipArchive::Open(std::vector<std::uint8_t> bytes, std::string& error) {
+bool ZipArchive::Open(std::vector<std::uint8_t> bytes, ReadFailure& error) {
     auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
     m_bytes = *owned;
     m_owned = std::move(owned);
     return ReadDirectory(error);
 }
 
-bool ZipArchive::ReadDirectory(std::string& error) {
+bool ZipArchive::ReadDirectory(ReadFailure& error) {
     m_members.clear();
     m_locations.clear();
     m_files.clear();
@@ -129,7 +129,7 @@ bool ZipArchive::ReadDirectory(std::string& error) {
         m_files.clear();
         m_bytes = {};
         m_owned.reset();
-        error = std::move(message);
+        error = {std::move(message)};
         return false;
     };
 
@@ -215,57 +215,57 @@ bool ZipArchive::Contains(std::string_view name) const {
 }
 
 std::optional<std::span<const std::uint8_t>> ZipArchive::MemberData(std::size_t index,
-                                                                    std::string& error) const {
+                                                                    ReadFailure& error) const {
     const ZipMember& member = m_members[index];
     const std::size_t offset = m_locations[index].localHeaderOffset;
     const std::string at = " at offset " + std::to_string(offset);
     // Member data lies between the start of the archive and its central directory.
     if (offset > m_directoryOffset || m_directoryOffset - offset < kLocalHeaderSize) {
-        error = member.name + ": local header" + at + " lies outside the archive's data";
+        error = {member.name + ": local header" + at + " lies outside the archive's data"};
         return std::nullopt;
     }
     if (ReadU32(m_bytes, offset) != kLocalHeaderSignature) {
-        error = member.name + ": no local header" + at;
+        error = {member.name + ": no local header" + at};
         return std::nullopt;
     }
     const std::size_t nameSize = ReadU16(m_bytes, offset + local::kNameSize);
     const std::size_t extraSize = ReadU16(m_bytes, offset + local::kExtraSize);
     const std::size_t start = offset + kLocalHeaderSize + nameSize + extraSize;
     if (start > m_directoryOffset || member.compressedSize > m_directoryOffset - start) {
-        error = member.name + ": data of the local header" + at + " (" +
-                std::to_string(member.compressedSize) + " bytes) runs past the archive's data";
+        error = {member.name + ": data of the local header" + at + " (" +
+                 std::to_string(member.compressedSize) + " bytes) runs past the archive's data"};
         return std::nullopt;
     }
     if (nameSize != member.name.size() ||
         std::memcmp(m_bytes.data() + offset + local::kName, member.name.data(), nameSize) != 0) {
-        error = member.name + ": local header" + at + " names a different member";
+        error = {member.name + ": local header" + at + " names a different member"};
         return std::nullopt;
     }
     return m_bytes.subspan(start, member.compressedSize);
 }
 
 std::optional<std::vector<std::uint8_t>> ZipArchive::Read(std::string_view name,
-                                                          std::string& error) const {
+                                                          ReadFailure& error) const {
     const std::size_t* index = FindIndex(name);
     if (index == nullptr) {
-        error = std::string(name) + ": not in the archive";
+        error = {std::string(name) + ": not in the archive"};
         return std::nullopt;
     }
     const ZipMember& member = m_members[*index];
     const Location& location = m_locations[*index];
     const std::string& label = member.name;
     if ((location.flags & kFlagEncrypted) != 0) {
-        error = label + ": encrypted members are not supported";
+        error = {label + ": encrypted members are not supported"};
         return std::nullopt;
     }
     if (location.method != kMethodStored && location.method != kMethodDeflated) {
-        error =
-            label + ": compression method " + std::to_string(location.method) + " is not supported";
+        error = {label + ": compression method " + std::to_string(location.method) +
+                 " is not supported"};
         return std::nullopt;
     }
     if (member.uncompressedSize > kMaxMemberBytes) {
-        error = label + ": uncompressed size of " + std::to_string(member.uncompressedSize) +
-                " bytes is over the limit of " + std::to_string(kMaxMemberBytes);
+        error = {label + ": uncompressed size of " + std::to_string(member.uncompressedSize) +
+                 " bytes is over the limit of " + std::to_string(kMaxMemberBytes)};
         return std::nullopt;
     }
     const auto data = MemberData(*index, error);
@@ -276,16 +276,16 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::Read(std::string_view name,
     std::optional<std::vector<std::uint8_t>> content;
     if (location.method == kMethodStored) {
         if (member.compressedSize != member.uncompressedSize) {
-            error = label + ": stored member declares " + std::to_string(member.compressedSize) +
-                    " bytes compressed but " + std::to_string(member.uncompressedSize) +
-                    " uncompressed";
+            error = {label + ": stored member declares " + std::to_string(member.compressedSize) +
+                     " bytes compressed but " + std::to_string(member.uncompressedSize) +
+                     " uncompressed"};
             return std::nullopt;
         }
         content.emplace(data->begin(), data->end());
     } else {
         if (member.uncompressedSize > member.compressedSize * kMaxDeflateRatio) {
-            error = label + ": declared size of " + std::to_string(member.uncompressedSize) +
-                    " bytes cannot inflate from " + std::to_string(member.compressedSize);
+            error = {label + ": declared size of " + std::to_string(member.uncompressedSize) +
+                     " bytes cannot inflate from " + std::to_string(member.compressedSize)};
             return std::nullopt;
         }
         content = Inflate(*data, member.uncompressedSize, label, error);
@@ -296,7 +296,7 @@ std::optional<std::vector<std::uint8_t>> ZipArchive::Read(std::string_view name,
     const auto crc =
         crc32(crc32(0, nullptr, 0), content->data(), static_cast<uInt>(content->size()));
     if (crc != location.crc) {
-        error = label + ": CRC mismatch";
+        error = {label + ": CRC mismatch"};
         return std::nullopt;
     }
     return content;

@@ -2,6 +2,8 @@
 // Stored and deflated members; no zip64, no encryption, no archives split over disks.
 #pragma once
 
+#include "kit/core/ReadFailure.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,13 +30,13 @@ public:
 
     // Opens an archive over bytes the caller keeps alive and unchanged while this object is used.
     // On failure the archive is empty and error says why.
-    bool Open(std::span<const std::uint8_t> bytes, std::string& error);
+    bool Open(std::span<const std::uint8_t> bytes, ReadFailure& error);
     // Opens an archive over its own copy of the bytes.
-    bool Open(std::vector<std::uint8_t> bytes, std::string& error);
+    bool Open(std::vector<std::uint8_t> bytes, ReadFailure& error);
 
     // Names match without regard to ASCII letter case, and "\" matches "/". Folders never match.
     bool Contains(std::string_view name) const;
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view name, std::string& error) const;
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view name, ReadFailure& error) const;
 
     // Every entry in central directory order, folders included.
     const std::vector<ZipMember>& Members() const { return m_members; }
@@ -48,9 +50,9 @@ private:
     };
 
     const std::size_t* FindIndex(std::string_view name) const;
-    bool ReadDirectory(std::string& error);
+    bool ReadDirectory(ReadFailure& error);
     std::optional<std::span<const std::uint8_t>> MemberData(std::size_t index,
-                                                            std::string& error) const;
+                                                            ReadFailure& error) const;
 
     std::shared_ptr<const std::vector<std::uint8_t>> m_owned;
     std::span<const std::uint8_t> m_bytes;

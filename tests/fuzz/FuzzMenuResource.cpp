@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
+    kit::ReadFailure error;
     kit::ParseMenuResource(std::span(data, size), error);
     return 0;
 }

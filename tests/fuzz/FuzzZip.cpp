@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kit::ZipArchive archive;
-    std::string error;
+    kit::ReadFailure error;
     if (!archive.Open(std::span(data, size), error)) {
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -203,4 +204,84 @@ TEST(ExecutableImage, FileAndMemoryReadersAgree) {
     ASSERT_TRUE(file);
     const auto bytes = ReadFile("/bin/ls");
     EXPECT_EQ(ImageEnd(FileBytes(file.get())), ImageEnd(MemoryBytes(bytes)));
+}
+
+TEST(ExecutableImage, RefusedImagesSayWhatFailed) {
+    auto noPeSignature = BuildPe({{0x100, 0x200}}, 0x400);
+    noPeSignature[0x81] = 'X';
+    auto farSignature = BuildPe({{0x100, 0x200}}, 0x400);
+    farSignature[0x3C] = 0xF0;
+    farSignature[0x3F] = 0x7F;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> image;
+        std::string reason;
+    } cases[] = {
+        {"empty file", {}, "the file is too short for an ELF or PE header"},
+        {"script", {'#', '!', '/', 'b', 'i', 'n'}, "no ELF or PE header"},
+        {"ELF magic only", {0x7F, 'E', 'L', 'F'}, "ELF header cut short"},
+        {"ELF identification only",
+         {0x7F, 'E', 'L', 'F', 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "ELF header cut short"},
+        {"unknown ELF class",
+         {0x7F, 'E', 'L', 'F', 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "unknown ELF class 3"},
+        {"section table past the end",
+         BuildElf({.sectionTableOffset = 0x380,
+                   .sections = {{kProgbits, 0x40, 0x10}},
+                   .headerSectionCount = 5}),
+         "section header table past the end of the file"},
+        {"section past the end",
+         BuildElf({.sectionTableOffset = 0x100, .sections = {{kProgbits, 0x300, 0x200}}}),
+         "section 0 past the end of the file"},
+        {"section entries too small",
+         BuildElf({.sectionTableOffset = 0x100,
+                   .sections = {{kProgbits, 0x40, 0x10}},
+                   .sectionEntrySize = 8}),
+         "section header entries of 8 bytes, too small"},
+        {"segment past the end",
+         BuildElf({.programTableOffset = 0x40, .segments = {{1, 0x300, 0x200}}}),
+         "segment 0 past the end of the file"},
+        {"DOS header cut short", {'M', 'Z'}, "DOS header cut short"},
+        {"PE header past the end", farSignature,
+         "PE header at offset 2130706672 past the end of the file"},
+        {"no PE signature", noPeSignature, "no PE signature at offset 128"},
+        {"PE without sections", BuildPe({}, 0x400), "no sections in the section table"},
+        {"PE section table cut off", BuildPe({{0x100, 0x300}, {0x100, 0x400}}, 0x80 + 248 + 64),
+         "section table past the end of the file"},
+    };
+    for (const auto& c : cases) {
+        kit::ReadFailure why;
+        EXPECT_FALSE(ImageEnd(MemoryBytes(c.image), &why)) << c.name;
+        EXPECT_EQ(why, kit::ReadFailure{c.reason}) << c.name;
+    }
+}
+
+TEST(ExecutableImage, AMissingCertificateTableSaysWhy) {
+    auto small = BuildPe({{0x200, 0x400}}, 0x800, 0x80, 96);
+    AddPeCertificateTable(small, 0x600, 0x100);
+    auto foreign = BuildPe({{0x200, 0x400}}, 0x800);
+    AddPeCertificateTable(foreign, 0x600, 0x100);
+    foreign[0x80 + 24] = 0x07;
+    auto unsignedImage = BuildPe({{0x200, 0x400}}, 0x800);
+    AddPeCertificateTable(unsignedImage, 0, 0);
+    auto shortDirectory = BuildPe({{0x200, 0x400}}, 0x800);
+    AddPeCertificateTable(shortDirectory, 0x600, 0x100, 0x80, 4);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> image;
+        std::string reason;
+    } cases[] = {
+        {"unsigned", unsignedImage, "the image is not signed"},
+        {"directory too short", shortDirectory, "data directory without a certificate table entry"},
+        {"optional header too small", small,
+         "optional header of 96 bytes, too small for the certificate table entry"},
+        {"unknown magic", foreign, "unknown optional header magic 0x107"},
+        {"no PE at all", BuildElf({}), "no DOS header"},
+    };
+    for (const auto& c : cases) {
+        kit::ReadFailure why;
+        EXPECT_FALSE(PeCertificateTable(MemoryBytes(c.image), &why)) << c.name;
+        EXPECT_EQ(why.Describe(), c.reason) << c.name;
+    }
 }

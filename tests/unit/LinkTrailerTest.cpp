@@ -2,6 +2,7 @@
 #include "platform/headless/RecordingDialogs.h"
 #include "platform/posix/PosixModule.h"
 #include "support/ImageBuilders.h"
+#include "support/Installed.h"
 #include "support/TrailedModule.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -166,4 +169,42 @@ TEST(LinkTrailer, AnExecutableThatCannotBeOpenedIsReported) {
     EXPECT_EQ(shown.caption, u"提示");
     EXPECT_EQ(shown.type, kit::MB_OK);
     EXPECT_EQ(shown.owner, nullptr);
+}
+
+TEST(LinkTrailer, AnImageEndThatIsNotFoundIsReportedWithItsReason) {
+    struct Warning {
+        std::string category, message;
+    };
+    class RecordingDiagnostics final : public kit::IDiagnostics {
+    public:
+        void Report(std::string_view category, kit::DiagnosticLevel,
+                    std::string_view message) override {
+            warnings.push_back({std::string(category), std::string(message)});
+        }
+        std::vector<Warning> warnings;
+    };
+    // A running "executable" that is a text file: no header says where its image ends.
+    const fs::path notes =
+        fs::temp_directory_path() / ("microclient-notes-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(notes) << "hello|world\n";
+    // Installed as the kit's module while it lives, as the platform installs its own.
+    struct TextModule final : kit::IModule {
+        explicit TextModule(kit::CDuiString file) : path(std::move(file)) { kit::SetModule(this); }
+        ~TextModule() override { kit::SetModule(previous); }
+        kit::CDuiString GetFileName() const override { return path; }
+        kit::CDuiString GetImagePath() const override { return path; }
+        kit::CDuiString path;
+        kit::IModule* previous = kit::GetModule();
+    } const module(kit::CDuiString::FromUtf8(notes.string()));
+    Installed<RecordingDiagnostics> diagnostics;
+
+    std::string text;
+    ReadLinkTrailer(module.path, text);
+    fs::remove(notes);
+
+    EXPECT_TRUE(text.empty());
+    ASSERT_EQ(diagnostics->warnings.size(), 1u);
+    EXPECT_EQ(diagnostics->warnings[0].category, kit::kLinksDiagnostics);
+    EXPECT_EQ(diagnostics->warnings[0].message,
+              "the link trailer is not read: " + notes.string() + ": no ELF or PE header");
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::optional<kit::MenuResource> Parse(std::string_view text, std::string& error) {
+std::optional<kit::MenuResource> Parse(std::string_view text, kit::ReadFailure& error) {
     return kit::ParseMenuResource({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
                                   error);
 }
@@ -19,9 +19,9 @@ std::optional<kit::MenuResource> Parse(std::string_view text, std::string& error
 TEST(MenuResource, ReadsTheShippedTrayMenu) {
     std::ifstream file(MICROCLIENT_SOURCE_DIR "/resources/menu105.menu", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), {});
-    std::string error;
+    kit::ReadFailure error;
     const auto menu = Parse(text, error);
-    ASSERT_TRUE(menu) << error;
+    ASSERT_TRUE(menu) << error.Describe();
     ASSERT_EQ(menu->items.size(), 2u);
     EXPECT_EQ(menu->items[0].commandId, 40006);
     EXPECT_EQ(menu->items[0].text, u"显示游戏界面");
@@ -30,10 +30,10 @@ TEST(MenuResource, ReadsTheShippedTrayMenu) {
 }
 
 TEST(MenuResource, ReadsSeparatorsAndSkipsCommentsAndBlankLines) {
-    std::string error;
+    kit::ReadFailure error;
     const auto menu =
         Parse("\xEF\xBB\xBF# menu\r\n\r\nitem 1 One two\r\nseparator\r\n  item 2   Two  \n", error);
-    ASSERT_TRUE(menu) << error;
+    ASSERT_TRUE(menu) << error.Describe();
     ASSERT_EQ(menu->items.size(), 3u);
     EXPECT_EQ(menu->items[0].text, u"One two");
     EXPECT_TRUE(menu->items[1].IsSeparator());
@@ -50,9 +50,10 @@ TEST(MenuResource, RefusesLinesItDoesNotUnderstand) {
         {"popup", "line 1: expected"},
     };
     for (const auto& [text, expected] : cases) {
-        std::string error;
+        kit::ReadFailure error;
         EXPECT_FALSE(Parse(text, error)) << text;
-        EXPECT_TRUE(error.starts_with(expected)) << text << " gave: " << error;
+        EXPECT_TRUE(error.Describe().starts_with(expected))
+            << text << " gave: " << error.Describe();
     }
 }
 
@@ -108,14 +109,14 @@ private:
     Bytes m_bytes = {0, 0, 0, 0};
 };
 
-std::optional<kit::MenuResource> ParseBytes(const Bytes& bytes, std::string& error) {
+std::optional<kit::MenuResource> ParseBytes(const Bytes& bytes, kit::ReadFailure& error) {
     return kit::ParseMenuResource(bytes, error);
 }
 
 std::string TemplateError(const Bytes& bytes) {
-    std::string error;
+    kit::ReadFailure error;
     EXPECT_FALSE(ParseBytes(bytes, error));
-    return error;
+    return error.Describe();
 }
 
 } // namespace
@@ -125,9 +126,9 @@ TEST(MenuResource, ReadsTheTrayMenuAsAResourceCompilerWritesIt) {
     for (const std::size_t padding : {0, 2}) {
         Bytes bytes = kTrayMenuTemplate;
         bytes.resize(bytes.size() + padding);
-        std::string error;
+        kit::ReadFailure error;
         const auto menu = ParseBytes(bytes, error);
-        ASSERT_TRUE(menu) << error;
+        ASSERT_TRUE(menu) << error.Describe();
         ASSERT_EQ(menu->items.size(), 3u);
         EXPECT_EQ(menu->items[0].commandId, 40006);
         EXPECT_EQ(menu->items[0].text, u"显示游戏界面");
@@ -160,9 +161,9 @@ TEST(MenuResource, TakesTheFirstPopupOrElseTheTopLevelOfATemplate) {
          {1}},
     };
     for (const Case& c : cases) {
-        std::string error;
+        kit::ReadFailure error;
         const auto menu = ParseBytes(c.bytes, error);
-        ASSERT_TRUE(menu) << c.name << ": " << error;
+        ASSERT_TRUE(menu) << c.name << ": " << error.Describe();
         std::vector<int> commands;
         for (const kit::MenuItem& item : menu->items) {
             commands.push_back(item.commandId);
@@ -175,9 +176,9 @@ TEST(MenuResource, SkipsToTheFirstItemByTheHeadersOffset) {
     Bytes bytes = {0, 0, 2, 0, 0xAA, 0xBB};
     const Bytes items = MenuTemplate().Item(7, u"Seven", kEnd).bytes();
     bytes.insert(bytes.end(), items.begin() + 4, items.end());
-    std::string error;
+    kit::ReadFailure error;
     const auto menu = ParseBytes(bytes, error);
-    ASSERT_TRUE(menu) << error;
+    ASSERT_TRUE(menu) << error.Describe();
     ASSERT_EQ(menu->items.size(), 1u);
     EXPECT_EQ(menu->items[0].commandId, 7);
 }

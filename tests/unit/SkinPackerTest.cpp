@@ -56,8 +56,8 @@ TEST(SkinPacker, PacksTheFilesOfTheFolderButNotLeftoversOrSubFolders) {
 
     const Bytes bytes = Pack(skin.Path());
     kit::ZipArchive archive;
-    std::string error;
-    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     std::vector<std::string> names;
     for (const auto& member : archive.Members()) {
         names.push_back(member.name);

@@ -70,19 +70,19 @@ std::size_t FirstDirectoryEntry(const Bytes& bytes) {
 
 std::string OpenError(const Bytes& bytes) {
     kit::ZipArchive archive;
-    std::string error;
+    kit::ReadFailure error;
     EXPECT_FALSE(archive.Open(std::span<const std::uint8_t>(bytes), error));
     EXPECT_FALSE(archive.Contains("a.txt"));
     EXPECT_TRUE(archive.Members().empty());
-    return error;
+    return error.what;
 }
 
 std::string ReadError(const Bytes& bytes, std::string_view name) {
     kit::ZipArchive archive;
-    std::string error;
-    EXPECT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    EXPECT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     EXPECT_FALSE(archive.Read(name, error));
-    return error;
+    return error.what;
 }
 
 } // namespace
@@ -97,11 +97,11 @@ TEST(ZipArchive, ReadsBackWhatWasWritten) {
     };
     const Bytes bytes = Archive(members);
     kit::ZipArchive archive;
-    std::string error;
-    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     for (const Member& member : members) {
         const auto content = archive.Read(member.name, error);
-        ASSERT_TRUE(content) << member.name << ": " << error;
+        ASSERT_TRUE(content) << member.name << ": " << error.what;
         EXPECT_EQ(*content, member.data) << member.name;
     }
 }
@@ -110,8 +110,8 @@ TEST(ZipArchive, ListsMembersWithTheirSizes) {
     const Bytes bytes =
         Archive({{"b.png", Noise(4000)}, {"a.xml", BytesOf("abc"), ZipMethod::Stored}});
     kit::ZipArchive archive;
-    std::string error;
-    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     const auto& members = archive.Members();
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0].name, "a.xml");
@@ -127,8 +127,8 @@ TEST(ZipArchive, FindsNamesWithoutRegardToCaseOrSlashDirection) {
                                  {"pics/Bg.png", BytesOf("bg")},
                                  {"pics/", {}, ZipMethod::Stored}});
     kit::ZipArchive archive;
-    std::string error;
-    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     for (const char* name : {"Login.XML", "login.xml", "LOGIN.xml"}) {
         EXPECT_TRUE(archive.Contains(name)) << name;
         EXPECT_EQ(archive.Read(name, error), BytesOf("login")) << name;
@@ -156,8 +156,8 @@ TEST(ZipArchive, FirstOfTwoMembersWithTheSameFoldedNameWins) {
     bytes[second + entry::kName] = 'A';
     bytes[GetU32(bytes, second + entry::kLocalHeaderOffset) + local::kName] = 'A';
     kit::ZipArchive archive;
-    std::string error;
-    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     EXPECT_EQ(archive.Read("A.TXT", error), BytesOf("first"));
     EXPECT_EQ(archive.Members()[1].name, "A.txt");
 }
@@ -166,8 +166,8 @@ TEST(ZipArchive, OpensAnEmptyArchive) {
     const Bytes bytes = Archive({});
     ASSERT_EQ(bytes.size(), 22u);
     kit::ZipArchive archive;
-    std::string error;
-    EXPECT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    EXPECT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     EXPECT_TRUE(archive.Members().empty());
     EXPECT_FALSE(archive.Contains("login.xml"));
 }
@@ -182,8 +182,9 @@ TEST(ZipArchive, FindsTheEndRecordBeforeAComment) {
         std::copy_n("PK\5\6", 4, comment.begin());
         bytes.insert(bytes.end(), comment.begin(), comment.end());
         kit::ZipArchive archive;
-        std::string error;
-        ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << size << error;
+        kit::ReadFailure error;
+        ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error))
+            << size << error.what;
         EXPECT_EQ(archive.Read("a.txt", error), BytesOf("content")) << size;
     }
 }
@@ -192,17 +193,17 @@ TEST(ZipArchive, ToleratesBytesAfterTheEndRecord) {
     Bytes bytes = Archive({{"a.txt", BytesOf("content")}});
     bytes.resize(bytes.size() + 100, 0);
     kit::ZipArchive archive;
-    std::string error;
-    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error;
+    kit::ReadFailure error;
+    ASSERT_TRUE(archive.Open(std::span<const std::uint8_t>(bytes), error)) << error.what;
     EXPECT_EQ(archive.Read("a.txt", error), BytesOf("content"));
 }
 
 TEST(ZipArchive, OwnsACopyWhenGivenOne) {
     kit::ZipArchive archive;
-    std::string error;
+    kit::ReadFailure error;
     {
         Bytes bytes = Archive({{"a.txt", BytesOf("kept")}});
-        ASSERT_TRUE(archive.Open(bytes, error)) << error;
+        ASSERT_TRUE(archive.Open(bytes, error)) << error.what;
     }
     const kit::ZipArchive copy = archive;
     archive = kit::ZipArchive();

@@ -25,7 +25,8 @@ protected:
         auto packed = PackSkinFolder(MICROCLIENT_SOURCE_DIR "/skin", error);
         ASSERT_TRUE(packed) << error;
         s_skin = std::move(*packed);
-        ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(s_skin, error)) << error;
+        kit::ReadFailure why;
+        ASSERT_TRUE(kit::CPaintManagerUI::SetResourceZip(s_skin, why)) << why.what;
     }
     static void TearDownTestSuite() { kit::CPaintManagerUI::ReleaseResourceZip(); }
 

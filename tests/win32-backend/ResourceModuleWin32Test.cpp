@@ -82,11 +82,11 @@ TEST_F(ClientResources, SkinArchiveHoldsTheThreeLayouts) {
     const auto skin = m_resources->Find("ZIPRES", kSkinId);
     ASSERT_TRUE(skin) << "ZIPRES " << kSkinId << " in " << kClient;
     kit::ZipArchive archive;
-    std::string error;
-    ASSERT_TRUE(archive.Open(*skin, error)) << error;
+    kit::ReadFailure error;
+    ASSERT_TRUE(archive.Open(*skin, error)) << error.Describe();
     for (const char* layout : {"login.xml", "loginWebWnd.xml", "playGameWindow.xml"}) {
         EXPECT_TRUE(archive.Contains(layout)) << layout;
-        EXPECT_TRUE(archive.Read(layout, error)) << layout << ": " << error;
+        EXPECT_TRUE(archive.Read(layout, error)) << layout << ": " << error.what;
     }
 }
 
@@ -103,9 +103,9 @@ TEST_F(ClientResources, IconDecodesToAPicture) {
 TEST_F(ClientResources, MenuHasTheTrayCommands) {
     const auto menu = m_resources->Find(kMenuType, kMenuId);
     ASSERT_TRUE(menu) << "menu " << kMenuId << " in " << kClient;
-    std::string error;
+    kit::ReadFailure error;
     const auto parsed = kit::ParseMenuResource(*menu, error);
-    ASSERT_TRUE(parsed) << error;
+    ASSERT_TRUE(parsed) << error.Describe();
     ASSERT_EQ(parsed->items.size(), 2u);
     EXPECT_EQ(parsed->items[0].commandId, kShowGameCommand);
     EXPECT_EQ(parsed->items[0].text, u"显示游戏界面");

@@ -41,7 +41,9 @@ int CheckConfig(const std::string& path, std::ostream& err) {
         return kExitFailure;
     }
     if (!document.LoadFromMem(bytes->data(), bytes->size(), kit::XMLFILE_ENCODING_UTF8)) {
-        err << path << ":" << document.GetLastErrorLine() << ": " << document.GetLastErrorMessage()
+        // ":0" stays for a document refused as a whole, which Describe would leave out.
+        const kit::ReadFailure& failure = document.GetLastFailure();
+        err << path << ":" << failure.line << ": " << failure.what
             << " (the launcher would use no setting)\n";
         return kExitFailure;
     }
@@ -101,13 +103,10 @@ int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err
     out << json.dump(2) << "\n";
 
     if (!valid) {
-        err << "microclient-pack: " << path;
-        if (document.GetLastErrorLine() > 0) {
-            err << ":" << document.GetLastErrorLine();
-        }
-        err << ": "
-            << (oversized ? std::string("the document is larger than 4 MiB")
-                          : document.GetLastErrorMessage())
+        const kit::ReadFailure failure = oversized
+                                             ? kit::ReadFailure{"the document is larger than 4 MiB"}
+                                             : document.GetLastFailure();
+        err << "microclient-pack: " << failure.Describe(path)
             << " (the launcher would use no setting)\n";
         return kExitFailure;
     }

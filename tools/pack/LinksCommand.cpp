@@ -34,10 +34,12 @@ bool ReadTrailer(const std::string& path, std::uint64_t& offset, std::string& te
         return false;
     }
     const FileBytes bytes(file.get());
-    const auto end = ImageEnd(bytes);
+    kit::ReadFailure why;
+    const auto end = ImageEnd(bytes, &why);
     if (!end) {
         err << "microclient-pack: " << path
-            << ": not an ELF or PE executable, or its headers are damaged\n";
+            << ": not an ELF or PE executable, or its headers are damaged: " << why.Describe()
+            << "\n";
         return false;
     }
     offset = *end;

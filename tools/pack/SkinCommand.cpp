@@ -3,6 +3,7 @@
 #include "kit/builder/WindowLayout.h"
 #include "kit/control/CButtonUI.h"
 #include "kit/control/CContainerUI.h"
+#include "kit/core/ReadFailure.h"
 #include "kit/image/PictureDescription.h"
 #include "kit/image/PictureLoader.h"
 #include "kit/render/RenderContext.h"
@@ -289,11 +290,7 @@ private:
     }
 
     void Report(const std::string& layout, int line, const std::string& message) {
-        m_out << m_session.Path() << "/" << layout;
-        if (line > 0) {
-            m_out << ":" << line;
-        }
-        m_out << ": " << message << "\n";
+        m_out << kit::ReadFailure{message, line}.Describe(m_session.Path() + "/" + layout) << "\n";
         ++m_problems;
     }
 

@@ -39,9 +39,9 @@ bool SkinSession::Open(const std::string& path, std::string& error) {
         }
         m_bytes = std::move(*bytes);
     }
-    std::string why;
+    kit::ReadFailure why;
     if (!kit::CPaintManagerUI::SetResourceZip(m_bytes, why)) {
-        error = path + ": not a skin folder or zip archive: " + why;
+        error = path + ": not a skin folder or zip archive: " + why.Describe();
         return false;
     }
     return true;
@@ -49,10 +49,10 @@ bool SkinSession::Open(const std::string& path, std::string& error) {
 
 bool SkinSession::BuildWindow(const std::string& layout, kit::CPaintManagerUI& manager,
                               kit::CDialogBuilder& builder, std::string& error) const {
-    std::string why;
+    kit::ReadFailure why;
     const auto xml = Archive().Read(layout, why);
     if (!xml) {
-        error = m_path + ": layout " + layout + ": " + why;
+        error = m_path + ": layout " + layout + ": " + why.Describe();
         return false;
     }
     if (!kit::LoadLayout(manager, *xml, builder)) {
