@@ -67,7 +67,7 @@ public:
     // last); the note says when, for whoever reads the order of the end.
     ~Win32Session() override {
         m_browsers.EndSession();
-        kit::Note(kit::kLauncherDiagnostics, "the session ends: OLE and COM end after this");
+        kit::Note(kit::kWebDiagnostics, "the session ends: OLE and COM end after this");
     }
     Win32Session(const Win32Session&) = delete;
     Win32Session& operator=(const Win32Session&) = delete;
