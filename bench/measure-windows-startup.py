@@ -2,14 +2,14 @@
 """Measures the Windows client's start under Wine against a bare Win32 window under Wine: time from
 starting the program to its window mapped and to its first frame on screen. Wine's own server is
 kept running between runs, as it is between a player's programs, so that its start-up is not
-counted. Runs on a virtual desktop of its own. The client is measured twice: with Wine's HTML
-component turned off, as the tests run it, and with it loaded, as Windows loads its own (Debian's
-Wine has no Gecko engine under it, so it still renders nothing). With --paint, the painter's
+counted. Runs on a virtual desktop of its own. The client is measured with Wine's HTML component
+turned off, as the tests run it, and with --html also with it loaded, as Windows loads its own
+(Debian's Wine has no Gecko engine under it, so it still renders nothing). With --paint, the painter's
 figures (bench-win32-paint) are added. With --markdown, writes the Windows figures (these times,
 and the sizes of the clients and the installer) as the last section of that file.
 
 usage: measure-windows-startup.py CLIENT BARE_WINDOW [RUNS] [--x86 CLIENT] [--installer FILE]
-                                  [--paint BENCH SKIN] [--markdown FILE]
+                                  [--html] [--paint BENCH SKIN] [--markdown FILE]
 (CLIENT and BARE_WINDOW are 64-bit programs; WINE names Wine's 64-bit loader,
 /usr/lib/wine/wine64 by default)
 """
@@ -75,7 +75,12 @@ def markdown(args, results, runs, paint):
         return (statistics.median(r[0] for r in results[name]) * 1000,
                 statistics.median(r[1] for r in results[name]) * 1000)
     bare, client = medians("bare"), medians("wd")
-    html = medians("wd-html") if "wd-html" in results else (float("nan"), float("nan"))
+    html = medians("wd-html") if "wd-html" in results else None
+
+    def loaded(index, ratio=False):
+        if html is None:
+            return "not measured"
+        return f"{html[index] / bare[index]:.2f}" if ratio else f"{html[index]:.0f}"
     wine = subprocess.run([WINE, "--version"], capture_output=True, text=True).stdout.strip()
     lines = [
         "## Windows client",
@@ -86,14 +91,13 @@ def markdown(args, results, runs, paint):
         "| figure | client, Wine's HTML component off | client, Wine's HTML component loaded "
         "| bare Win32 window | client ÷ bare (off, loaded) |",
         "|---|---|---|---|---|",
-        f"| start → window mapped (ms) | {client[0]:.0f} | {html[0]:.0f} | {bare[0]:.0f} | "
-        f"{client[0] / bare[0]:.2f}, {html[0] / bare[0]:.2f} |",
-        f"| start → first frame on screen (ms) | {client[1]:.0f} | {html[1]:.0f} | {bare[1]:.0f} | "
-        f"{client[1] / bare[1]:.2f}, {html[1] / bare[1]:.2f} |",
+        f"| start → window mapped (ms) | {client[0]:.0f} | {loaded(0)} | {bare[0]:.0f} | "
+        f"{client[0] / bare[0]:.2f}, {loaded(0, True)} |",
+        f"| start → first frame on screen (ms) | {client[1]:.0f} | {loaded(1)} | {bare[1]:.0f} | "
+        f"{client[1] / bare[1]:.2f}, {loaded(1, True)} |",
         "",
-        "Target: start → first frame ≤ 1.3× the bare window: "
-        f"{'met' if client[1] / bare[1] <= 1.3 else 'not met'} with the HTML component off, "
-        f"{'met' if html[1] / bare[1] <= 1.3 else 'not met'} with it loaded.",
+        "Target: start → first frame ≤ 1.3× the bare window, with the HTML component off: "
+        f"{'met' if client[1] / bare[1] <= 1.3 else 'not met'}.",
         "",
         "Sizes with the demo skin and links (MinSizeRel, runtimes linked in, no symbol table):",
         "",
@@ -133,6 +137,7 @@ def main():
     parser.add_argument("--x86")
     parser.add_argument("--installer")
     parser.add_argument("--paint", nargs=2, metavar=("BENCH", "SKIN"))
+    parser.add_argument("--html", action="store_true")
     parser.add_argument("--markdown")
     args = parser.parse_args()
     client, bare, runs = args.client, args.bare, args.runs
@@ -142,7 +147,9 @@ def main():
     with desktop.VirtualDesktop():
         env["DISPLAY"] = os.environ["DISPLAY"]
         screen = _load_screen()(os.environ["DISPLAY"])
-        subprocess.run([WINE, "wineboot", "--init"], env=env, check=True, capture_output=True)
+        # Not captured: the services wineboot leaves running would hold a pipe open for ever.
+        subprocess.run([WINE, "wineboot", "--init"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A persistent server, as on a player's machine where Wine (or Windows) already runs.
         server = subprocess.Popen(["wineserver", "-f", "-p"], env=env)
         try:
@@ -152,8 +159,10 @@ def main():
             html_env = dict(env, WINEDLLOVERRIDES="mscoree=")
             subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\MSHTML", "/v", "GeckoUrl",
                             "/d", "", "/f"], env=env, check=True, capture_output=True)
-            for exe, name, environment in ((bare, "bare", env), (client, "wd", env),
-                                           (client, "wd-html", html_env)):
+            programs = [(bare, "bare", env), (client, "wd", env)]
+            if args.html:
+                programs.append((client, "wd-html", html_env))
+            for exe, name, environment in programs:
                 window_name = "wd" if name == "wd-html" else name
                 try:
                     measure_once(exe, window_name, environment, screen)  # warms the file cache

@@ -25,5 +25,6 @@ installer=$(ls build/windows-x64/microclient-*-win64.exe)
 python3 bench/measure-windows-startup.py build/windows-x64/microclient.exe \
   build/windows-x64/bench/windows/bench-bare-win32-window.exe "$runs" \
   --x86 build/windows-x86/microclient.exe --installer "$installer" \
-  --paint build/windows-x64/bench/windows/bench-win32-paint.exe skin --markdown docs/benchmarks.md
+  --html --paint build/windows-x64/bench/windows/bench-win32-paint.exe skin \
+  --markdown docs/benchmarks.md
 echo "Written: docs/benchmarks.md (its Windows section)"
