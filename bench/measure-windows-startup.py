@@ -2,11 +2,14 @@
 """Measures the Windows client's start under Wine against a bare Win32 window under Wine: time from
 starting the program to its window mapped and to its first frame on screen. Wine's own server is
 kept running between runs, as it is between a player's programs, so that its start-up is not
-counted. Runs on a virtual desktop of its own. With --markdown, writes the Windows figures (these
-times, and the sizes of the clients and the installer) as the last section of that file.
+counted. Runs on a virtual desktop of its own. The client is measured with Wine's HTML component
+turned off, as the tests run it, and with --html also with it loaded, as Windows loads its own
+(Debian's Wine has no Gecko engine under it, so it still renders nothing). With --paint, the painter's
+figures (bench-win32-paint) are added. With --markdown, writes the Windows figures (these times,
+and the sizes of the clients and the installer) as the last section of that file.
 
 usage: measure-windows-startup.py CLIENT BARE_WINDOW [RUNS] [--x86 CLIENT] [--installer FILE]
-                                  [--markdown FILE]
+                                  [--html] [--paint BENCH SKIN] [--markdown FILE]
 (CLIENT and BARE_WINDOW are 64-bit programs; WINE names Wine's 64-bit loader,
 /usr/lib/wine/wine64 by default)
 """
@@ -66,12 +69,18 @@ def size_mb(path):
     return os.path.getsize(path) / 1e6
 
 
-def markdown(args, results, runs):
+def markdown(args, results, runs, paint):
     """The Windows section of the benchmarks page."""
     def medians(name):
         return (statistics.median(r[0] for r in results[name]) * 1000,
                 statistics.median(r[1] for r in results[name]) * 1000)
     bare, client = medians("bare"), medians("wd")
+    html = medians("wd-html") if "wd-html" in results else None
+
+    def loaded(index, ratio=False):
+        if html is None:
+            return "not measured"
+        return f"{html[index] / bare[index]:.2f}" if ratio else f"{html[index]:.0f}"
     wine = subprocess.run([WINE, "--version"], capture_output=True, text=True).stdout.strip()
     lines = [
         "## Windows client",
@@ -79,11 +88,16 @@ def markdown(args, results, runs):
         f"Measured {datetime.date.today()} under {wine} (64-bit) on a 1920×1080 Xvfb desktop, "
         f"median of {runs} starts each, Wine's server kept running (`scripts/bench-windows.sh`).",
         "",
-        "| figure | client | bare Win32 window | client ÷ bare |",
-        "|---|---|---|---|",
-        f"| start → window mapped (ms) | {client[0]:.0f} | {bare[0]:.0f} | {client[0] / bare[0]:.2f} |",
-        f"| start → first frame on screen (ms) | {client[1]:.0f} | {bare[1]:.0f} | "
-        f"{client[1] / bare[1]:.2f} |",
+        "| figure | client, Wine's HTML component off | client, Wine's HTML component loaded "
+        "| bare Win32 window | client ÷ bare (off, loaded) |",
+        "|---|---|---|---|---|",
+        f"| start → window mapped (ms) | {client[0]:.0f} | {loaded(0)} | {bare[0]:.0f} | "
+        f"{client[0] / bare[0]:.2f}, {loaded(0, True)} |",
+        f"| start → first frame on screen (ms) | {client[1]:.0f} | {loaded(1)} | {bare[1]:.0f} | "
+        f"{client[1] / bare[1]:.2f}, {loaded(1, True)} |",
+        "",
+        "Target: start → first frame ≤ 1.3× the bare window, with the HTML component off: "
+        f"{'met' if client[1] / bare[1] <= 1.3 else 'not met'}.",
         "",
         "Sizes with the demo skin and links (MinSizeRel, runtimes linked in, no symbol table):",
         "",
@@ -96,6 +110,12 @@ def markdown(args, results, runs):
     lines.append(f"| 64-bit client | {size_mb(args.client):.2f} | |")
     if args.installer:
         lines.append(f"| installer of the 64-bit client (NSIS, LZMA) | {size_mb(args.installer):.2f} | |")
+    if paint:
+        lines += ["", "The GDI painter on the login window (`bench-win32-paint`, under Wine, median "
+                  "of its runs, ms; no web engine in it). \"kept\": as windows paint now, each "
+                  "picture scaled once and kept, a repaint drawing only what changed; \"afresh\": "
+                  "the whole window with every picture scaled again, as before. Targets: hover "
+                  "repaint ≤ 5 ms at 96 DPI and ≤ 8 ms at 144 DPI.", "", paint.rstrip("\n")]
     return "\n".join(lines) + "\n"
 
 
@@ -116,6 +136,8 @@ def main():
     parser.add_argument("runs", nargs="?", type=int, default=5)
     parser.add_argument("--x86")
     parser.add_argument("--installer")
+    parser.add_argument("--paint", nargs=2, metavar=("BENCH", "SKIN"))
+    parser.add_argument("--html", action="store_true")
     parser.add_argument("--markdown")
     args = parser.parse_args()
     client, bare, runs = args.client, args.bare, args.runs
@@ -132,21 +154,46 @@ def main():
         server = subprocess.Popen(["wineserver", "-f", "-p"], env=env)
         try:
             results = {}
-            for exe, name in ((bare, "bare"), (client, "wd")):
-                measure_once(exe, name, env, screen)  # warms the file cache
-                results[name] = [measure_once(exe, name, env, screen) for _ in range(runs)]
+            # Loaded, Wine's HTML component finds no Gecko engine and would offer to fetch one:
+            # an empty address for it makes it give up quietly.
+            html_env = dict(env, WINEDLLOVERRIDES="mscoree=")
+            subprocess.run([WINE, "reg", "add", r"HKCU\Software\Wine\MSHTML", "/v", "GeckoUrl",
+                            "/d", "", "/f"], env=env, check=True, capture_output=True)
+            programs = [(bare, "bare", env), (client, "wd", env)]
+            if args.html:
+                programs.append((client, "wd-html", html_env))
+            for exe, name, environment in programs:
+                window_name = "wd" if name == "wd-html" else name
+                try:
+                    measure_once(exe, window_name, environment, screen)  # warms the file cache
+                except desktop.HarnessError as error:
+                    if name != "wd-html":
+                        raise
+                    print(f"with Wine's HTML component loaded, not measured: {error}")
+                    continue
+                results[name] = [measure_once(exe, window_name, environment, screen)
+                                 for _ in range(runs)]
+            paint = ""
+            if args.paint:
+                paint = subprocess.run([WINE, args.paint[0], args.paint[1]], env=env, check=True,
+                                       capture_output=True, text=True).stdout
         finally:
             subprocess.run(["wineserver", "-k"], env=env)
             server.wait(20)
-    for name, label in (("bare", "bare Win32 window"), ("wd", "client's login window")):
+    for name, label in (("bare", "bare Win32 window"), ("wd", "client's login window"),
+                        ("wd-html", "client's login window, Wine's HTML component loaded")):
+        if name not in results:
+            continue
         mapped = statistics.median(r[0] for r in results[name]) * 1000
         shown = statistics.median(r[1] for r in results[name]) * 1000
         print(f"{label}: mapped {mapped:.0f} ms, first frame {shown:.0f} ms (median of {runs})")
     ratio = statistics.median(r[1] for r in results["wd"]) / statistics.median(
         r[1] for r in results["bare"])
     print(f"first frame: the client takes {ratio:.2f}x the bare window's time")
+    if paint:
+        print(paint)
     if args.markdown:
-        section = markdown(args, results, runs)
+        section = markdown(args, results, runs, paint)
         print(section)
         write_section(args.markdown, section)
 

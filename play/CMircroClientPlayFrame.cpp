@@ -137,6 +137,11 @@ void CMircroClientPlayFrame::Notify(kit::TNotifyUI& msg) {
         ShowTitle(m_pBrowser->GetTitle());
         return;
     }
+    // A game's window.close() is one more way of closing the window: it asks first.
+    if (msg.sType == kit::CWebBrowserUI::kCloseRequested && msg.pSender == m_pBrowser) {
+        ConfirmExit();
+        return;
+    }
     // Out of fullscreen the window is maximised: its band offers to restore it.
     if (msg.sType == kit::CWebBrowserUI::kFullscreenChanged && msg.pSender == m_pBrowser &&
         !m_pBrowser->IsFullscreen()) {

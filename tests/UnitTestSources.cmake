@@ -26,6 +26,7 @@ set(microclient_portable_unit_tests
   unit/WindowShapeTest.cpp
   unit/BrowserControlTest.cpp
   unit/BrowserInputTest.cpp
+  unit/SettingWhileRunningTest.cpp
   unit/GamePathTest.cpp
   unit/ZipArchiveTest.cpp
   unit/SkinFailureTest.cpp

@@ -29,6 +29,12 @@ enum : VARIANT_BOOL {
 };
 #endif
 
+// Whether a cancel flag that a handler wrote cancels: any value but VARIANT_FALSE, as the system's
+// control reads it. Much Win32 code writes TRUE (1) rather than VARIANT_TRUE (-1).
+constexpr bool IsCancelled(VARIANT_BOOL cancel) {
+    return cancel != VARIANT_FALSE;
+}
+
 // CommandStateChange commands.
 enum : long {
     CSC_NAVIGATEFORWARD = 1,
@@ -61,7 +67,7 @@ public:
     ~CWebBrowserEventHandler() = default;
 
     // 0. A document (or a frame of it) is about to navigate; redirects included. Setting cancel
-    //    to VARIANT_TRUE keeps the browser where it is.
+    //    to VARIANT_TRUE (or any other non-zero value) keeps the browser where it is.
     virtual void BeforeNavigate2(BrowserFrame* /*pDisp*/, CDuiString& /*url*/, int& /*flags*/,
                                  CDuiString& /*targetFrameName*/,
                                  std::vector<std::uint8_t>& /*postData*/, CDuiString& /*headers*/,

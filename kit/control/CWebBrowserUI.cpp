@@ -152,7 +152,7 @@ bool CWebBrowserUI::OnNavigationRequested(const CDuiString& url, bool mainFrame,
         CDuiString headers;
         VARIANT_BOOL cancel = VARIANT_FALSE;
         m_pEventHandler->BeforeNavigate2(&frame, address, flags, target, postData, headers, cancel);
-        if (cancel == VARIANT_TRUE) {
+        if (IsCancelled(cancel)) {
             return false;
         }
     }
@@ -215,7 +215,7 @@ void CWebBrowserUI::OnLoadFailed(const CDuiString& url, int errorCode, LoadFailu
         int status = errorCode;
         VARIANT_BOOL cancel = VARIANT_FALSE;
         m_pEventHandler->NavigateError(&frame, address, target, status, cancel);
-        if (cancel == VARIANT_TRUE) {
+        if (IsCancelled(cancel)) {
             return;
         }
     }
@@ -241,7 +241,7 @@ bool CWebBrowserUI::OnNewWindowRequested(const CDuiString& url, const CDuiString
     if (m_pEventHandler != nullptr) {
         m_pEventHandler->NewWindow3(nullptr, cancel, 0, fromUrl, url);
     }
-    if (cancel == VARIANT_TRUE) {
+    if (IsCancelled(cancel)) {
         return false;
     }
     switch (m_popups.OnNewWindow(url.View(), userGesture, PopupLimiter::Clock::now())) {
@@ -349,6 +349,14 @@ void CWebBrowserUI::OnPageProcessGone() {
     if (const IOwnPages* pages = GetOwnPages(); pages != nullptr) {
         m_ownPageLoading = true;
         m_browser->LoadHtml(pages->RetryPage(m_lastAddress));
+    }
+}
+
+// The handler has no operation for it: the window hears of it as a notification of the control,
+// and decides (the play window asks the exit question, the login page's frame refuses).
+void CWebBrowserUI::OnCloseRequested() {
+    if (m_pManager != nullptr) {
+        m_pManager->SendNotify(this, CDuiString(kCloseRequested));
     }
 }
 

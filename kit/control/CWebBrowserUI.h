@@ -46,6 +46,9 @@ public:
     // change is sent to the window's notifiers as kFullscreenChanged.
     bool IsFullscreen() const { return m_fullscreen; }
     static constexpr char16_t kFullscreenChanged[] = u"fullscreenchanged";
+    // The page's script asked to close its window: sent to the window's notifiers as
+    // kCloseRequested. A window that does not answer it refuses it; the page stays as it was.
+    static constexpr char16_t kCloseRequested[] = u"closerequested";
     // Takes the page out of fullscreen, as the Escape key does, and the window with it.
     void LeaveFullscreen();
     // The window's see-through colour (0xRRGGBB), which the control's own pages show around what
@@ -82,6 +85,7 @@ private:
     void SetFullscreen(bool on);
     // The browser over the control's rectangle, or over the whole window in fullscreen.
     void PlaceBrowser();
+    void OnCloseRequested() override;
     void OnPageProcessGone() override;
     void OnTitleChanged(const CDuiString& title) override;
     void OnHistoryChanged(HistoryStep step, bool possible) override;

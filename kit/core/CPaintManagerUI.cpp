@@ -116,6 +116,9 @@ const TImageInfo* CPaintManagerUI::AddImage(const CDuiString& name, TImageInfo i
             static_cast<std::size_t>(image.nX) * static_cast<std::size_t>(image.nY)) {
         return nullptr;
     }
+    // One number per picture the process ever holds, so that no two pictures share one.
+    static std::uint64_t lastSerial = 0;
+    image.serial = ++lastSerial;
     auto& slot = m_images[name.Str()];
     slot = std::make_unique<TImageInfo>(std::move(image));
     return slot.get();

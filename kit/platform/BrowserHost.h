@@ -59,6 +59,9 @@ public:
     // leaving is never refused.
     virtual bool OnFullscreenRequested(bool on, const CDuiString& requestingUrl,
                                        bool userGesture) = 0;
+    // The page's script asks to close the view's window (window.close()). The view neither
+    // closes nor asks anything itself: it keeps its page, whatever follows.
+    virtual void OnCloseRequested() = 0;
     // The page's process ended abnormally (crashed or killed); the view shows nothing until told.
     virtual void OnPageProcessGone() = 0;
     // The main frame's title changed; empty when the document has none.

@@ -17,6 +17,9 @@ struct TImageInfo {
     int nY = 0;
     PixelVector pixels;
     bool bAlpha = false; // any pixel not fully opaque
+    // Stands for these pixels while the picture lives: a painter may keep what it made of them
+    // under it. 0: a picture of the moment, kept by nobody.
+    std::uint64_t serial = 0;
 };
 
 struct TFontInfo {

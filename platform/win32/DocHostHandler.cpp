@@ -31,6 +31,21 @@ std::uint32_t HeldModifiers() {
 
 } // namespace
 
+PageMessage ReadPageMessage(DWORD type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OK:
+        return {kit::PageDialog::Alert, IDOK};
+    case MB_OKCANCEL:
+        return {kit::PageDialog::Confirm, IDCANCEL};
+    case MB_YESNO:
+        return {kit::PageDialog::Confirm, IDNO};
+    case MB_ABORTRETRYIGNORE:
+        return {kit::PageDialog::Confirm, IDABORT};
+    default: // Yes/No/Cancel, Retry/Cancel, Cancel/Try again/Continue
+        return {kit::PageDialog::Confirm, IDCANCEL};
+    }
+}
+
 HRESULT STDMETHODCALLTYPE DocHostHandler::QueryInterface(REFIID iid, void** object) {
     return m_site.QueryInterface(iid, object);
 }
@@ -62,11 +77,13 @@ HRESULT STDMETHODCALLTYPE DocHostHandler::ShowContextMenu(DWORD /*id*/, POINT* p
 }
 
 // The view draws no frame around the page, and scroll bars only when it was told to show them.
+// The page is laid out at the screen's DPI, as the skin around it is (the executable's manifest
+// declares it DPI aware), and its controls in the system's visual style.
 HRESULT STDMETHODCALLTYPE DocHostHandler::GetHostInfo(DOCHOSTUIINFO* info) {
     if (info == nullptr) {
         return E_INVALIDARG;
     }
-    info->dwFlags |= DOCHOSTUIFLAG_NO3DBORDER;
+    info->dwFlags |= DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_DPI_AWARE | DOCHOSTUIFLAG_THEME;
     if (!m_site.ScrollBars()) {
         info->dwFlags |= DOCHOSTUIFLAG_SCROLL_NO;
     }
@@ -165,28 +182,18 @@ HRESULT STDMETHODCALLTYPE DocHostHandler::FilterDataObject(IDataObject* /*object
     return S_FALSE;
 }
 
-// The page's alert and confirm. The kit decides whether the player sees one (and under which
-// title); one it refuses is answered as dismissed. Any other message is the control's own.
+// The page's message boxes: alert, confirm, and whatever other box the control raises for the
+// page. The kit decides whether the player sees one (and under which title); one it refuses is
+// answered as dismissed. None is left to the control, so that none escapes the kit's limits.
 HRESULT STDMETHODCALLTYPE DocHostHandler::ShowMessage(HWND /*window*/, LPOLESTR text,
                                                       LPOLESTR /*caption*/, DWORD type,
                                                       LPOLESTR /*helpFile*/, DWORD /*helpContext*/,
                                                       LRESULT* result) {
-    kit::PageDialog dialog = kit::PageDialog::Alert;
-    LRESULT dismissed = IDOK;
-    switch (type & MB_TYPEMASK) {
-    case MB_OK:
-        break;
-    case MB_OKCANCEL:
-        dialog = kit::PageDialog::Confirm;
-        dismissed = IDCANCEL;
-        break;
-    default:
-        return S_FALSE;
-    }
+    const PageMessage message = ReadPageMessage(type);
     kit::IBrowserEvents* events = m_site.Events();
     const std::optional<kit::CDuiString> title =
-        events != nullptr ? events->OnDialogRequested(dialog) : std::nullopt;
-    LRESULT answer = dismissed;
+        events != nullptr ? events->OnDialogRequested(message.dialog) : std::nullopt;
+    LRESULT answer = message.dismissed;
     if (title) {
         answer = ::MessageBoxW(m_site.Window(), text != nullptr ? text : L"", ToWide(*title), type);
         if (answer == 0) {
@@ -194,7 +201,7 @@ HRESULT STDMETHODCALLTYPE DocHostHandler::ShowMessage(HWND /*window*/, LPOLESTR 
             kit::Warn(kit::kWebDiagnostics, "MessageBoxW failed for the page's dialog \"" +
                                                 title->ToUtf8() + "\": error " +
                                                 std::to_string(error));
-            answer = dismissed;
+            answer = message.dismissed;
         }
     }
     if (result != nullptr) {

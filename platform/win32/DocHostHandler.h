@@ -3,9 +3,19 @@
 
 #include "platform/win32/OleHeaders.h"
 
+#include "kit/platform/BrowserHost.h"
+
 namespace win32platform {
 
 class OleControlSite;
+
+// A message box the control raises for the page, by its MB_ type: which page dialog it counts
+// as, and the answer that stands for it dismissed.
+struct PageMessage {
+    kit::PageDialog dialog;
+    LRESULT dismissed;
+};
+PageMessage ReadPageMessage(DWORD type);
 
 // Context menu, keys, host information and the page's message boxes. A part of the control site,
 // with whose identity and lifetime it answers.

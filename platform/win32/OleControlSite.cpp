@@ -1,10 +1,22 @@
 // The container side of one hosted control: its client site, in-place site and frame in the kit
-// window, and the services it offers the control (the host's interface questions, downloads).
+// window, and the services it offers the control (the host's interface questions, its commands,
+// downloads).
 #include "platform/win32/OleControlSite.h"
 
 #include "platform/win32/DownloadHook.h"
+#include "platform/win32/ScriptErrorReport.h"
+
+#include "kit/platform/Diagnostics.h"
 
 namespace win32platform {
+namespace {
+
+// The command group in which the control asks its host about script errors and the like
+// (CGID_DocHostCommandHandler), as published.
+constexpr GUID kDocHostCommands = {
+    0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
+
+} // namespace
 
 OleControlSite::OleControlSite(HWND window, kit::IBrowserEvents& events)
     : m_window(window), m_events(&events) {}
@@ -19,6 +31,8 @@ HRESULT STDMETHODCALLTYPE OleControlSite::QueryInterface(REFIID iid, void** obje
         *object = static_cast<IOleInPlaceSite*>(this);
     } else if (iid == __uuidof(IOleInPlaceUIWindow) || iid == __uuidof(IOleInPlaceFrame)) {
         *object = static_cast<IOleInPlaceFrame*>(this);
+    } else if (iid == __uuidof(IOleCommandTarget)) {
+        *object = static_cast<IOleCommandTarget*>(this);
     } else if (iid == __uuidof(IServiceProvider)) {
         *object = static_cast<IServiceProvider*>(this);
     } else if (iid == __uuidof(IDocHostUIHandler)) {
@@ -192,6 +206,36 @@ HRESULT STDMETHODCALLTYPE OleControlSite::EnableModeless(BOOL /*enable*/) {
 // The frame has no accelerators: every key stays the control's.
 HRESULT STDMETHODCALLTYPE OleControlSite::TranslateAccelerator(LPMSG /*message*/, WORD /*id*/) {
     return S_FALSE;
+}
+
+// The host offers no commands of its own to the control's menus or toolbars.
+HRESULT STDMETHODCALLTYPE OleControlSite::QueryStatus(const GUID* group, ULONG /*count*/,
+                                                      OLECMD* commands, OLECMDTEXT* /*text*/) {
+    if (commands == nullptr) {
+        return E_POINTER;
+    }
+    return group != nullptr && *group == kDocHostCommands ? OLECMDERR_E_NOTSUPPORTED
+                                                          : OLECMDERR_E_UNKNOWNGROUP;
+}
+
+// A script error: no box in front of the player, the page's scripts go on, and the error is
+// written where the launcher's diagnostics go. Answering anything but S_OK would make the control
+// show its own "An error has occurred on this page" box.
+HRESULT STDMETHODCALLTYPE OleControlSite::Exec(const GUID* group, DWORD command, DWORD /*options*/,
+                                               VARIANT* in, VARIANT* out) {
+    if (group == nullptr || *group != kDocHostCommands) {
+        return OLECMDERR_E_UNKNOWNGROUP;
+    }
+    if (command != OLECMDID_SHOWSCRIPTERROR) {
+        return OLECMDERR_E_NOTSUPPORTED;
+    }
+    kit::Warn(kit::kWebDiagnostics, DescribeScriptError(in));
+    if (out != nullptr) {
+        ::VariantClear(out);
+        V_VT(out) = VT_BOOL;
+        V_BOOL(out) = VARIANT_TRUE; // keep running the page's scripts
+    }
+    return S_OK;
 }
 
 // Downloads go to the download hook, which reports and cancels them; nothing else is offered.

@@ -1,5 +1,6 @@
 // The container side of one hosted control: its client site, in-place site and frame in the kit
-// window, and the services it offers the control (the host's interface questions, downloads).
+// window, and the services it offers the control (the host's interface questions, its commands,
+// downloads).
 #pragma once
 
 #include "platform/win32/OleHeaders.h"
@@ -16,6 +17,7 @@ namespace win32platform {
 class OleControlSite final : public IOleClientSite,
                              public IOleInPlaceSite,
                              public IOleInPlaceFrame,
+                             public IOleCommandTarget,
                              public IServiceProvider {
 public:
     OleControlSite(HWND window, kit::IBrowserEvents& events);
@@ -78,6 +80,13 @@ public:
     HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR text) override;
     HRESULT STDMETHODCALLTYPE EnableModeless(BOOL enable) override;
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message, WORD id) override;
+
+    // IOleCommandTarget: the control's script errors come here, and go no further than the kit's
+    // diagnostics. Every other command is left to the control.
+    HRESULT STDMETHODCALLTYPE QueryStatus(const GUID* group, ULONG count, OLECMD* commands,
+                                          OLECMDTEXT* text) override;
+    HRESULT STDMETHODCALLTYPE Exec(const GUID* group, DWORD command, DWORD options, VARIANT* in,
+                                   VARIANT* out) override;
 
     // IServiceProvider
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** object) override;

@@ -75,6 +75,7 @@ enum NewWindow3Argument : UINT {
     kNewWindow3Arguments
 };
 enum TitleChangeArgument : UINT { kTitleText, kTitleChangeArguments };
+enum WindowClosingArgument : UINT { kClosingChildWindow, kClosingCancel, kWindowClosingArguments };
 enum CommandStateChangeArgument : UINT { kCommand, kCommandEnabled, kCommandStateChangeArguments };
 
 } // namespace
@@ -181,6 +182,14 @@ void WebBrowserEventSink::Dispatch(DISPID id, const DISPPARAMS& params) {
                 m_listener->OnNewWindow(arguments.Text(kNewWindowUrl),
                                         arguments.Text(kNewWindowFromUrl),
                                         static_cast<DWORD>(arguments.Number(kNewWindowFlags)));
+            }
+        }
+        break;
+    case DISPID_WINDOWCLOSING:
+        if (arguments.Has(kWindowClosingArguments)) {
+            SetFlag(arguments.Flag(kClosingCancel), true); // first, as for a new window
+            if (m_listener != nullptr) {
+                m_listener->OnWindowClosing(arguments.Number(kClosingChildWindow) != 0);
             }
         }
         break;

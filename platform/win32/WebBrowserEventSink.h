@@ -21,6 +21,10 @@ public:
     virtual void OnNewWindow(const kit::CDuiString& url, const kit::CDuiString& fromUrl,
                              DWORD flags) = 0;
     virtual void OnTitleChange(const kit::CDuiString& title) = 0;
+    // The page's script asks to close the control's window (window.close()), or a frame's when
+    // childWindow. The control never closes: the sink cancels it whatever the listener does, so
+    // that it neither asks its own question nor leaves a blank control behind.
+    virtual void OnWindowClosing(bool childWindow) = 0;
     virtual void OnCommandStateChange(long command, bool enabled) = 0;
 
 protected:

@@ -10,6 +10,7 @@
 
 #include "kit/platform/Diagnostics.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace win32platform {
@@ -45,6 +46,13 @@ struct SafeArrayDestroyer {
 
 void WarnFailed(const std::string& call, const std::string& input, HRESULT result) {
     kit::Warn(kit::kWebDiagnostics, call + " failed for " + input + ": " + DescribeResult(result));
+}
+
+std::string WindowName(HWND window) {
+    char text[2 + 2 * sizeof(void*) + 1];
+    std::snprintf(text, sizeof text, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    return text;
 }
 
 } // namespace
@@ -114,6 +122,15 @@ bool Win32Browser::Start(const CLSID& clsid, const std::string& className) {
     }
     m_windows.AddMessageFilter(this);
     m_filterAdded = true;
+    if (Win32NativeWindow* native = Win32NativeWindow::From(m_window); native != nullptr) {
+        native->AddObserver(this);
+        m_observing = true;
+    }
+    ApplyZoom(false);
+    // A window that had the focus before its control was made hands it over now.
+    if (::GetFocus() == m_window) {
+        ActivateUi();
+    }
     return true;
 }
 
@@ -139,13 +156,40 @@ bool Win32Browser::ConnectEvents() {
     return true;
 }
 
-// Whatever Start did is undone here, in reverse: no more events, no more questions, then the
-// control is closed and lets go of its site.
 Win32Browser::~Win32Browser() {
+    TearDown();
+}
+
+// Whatever Start did is undone here, in reverse: no more messages, questions or events, then the
+// control is closed, lets go of its site and is released. Each step says so in the diagnostics'
+// notes, so that the order can be read from outside.
+void Win32Browser::TearDown() {
     m_alive.reset();
     m_timers.Stop(m_laterTimer);
+    m_laterTimer = OneShotTimers::kNoTimer;
     if (m_filterAdded) {
         m_windows.RemoveMessageFilter(this);
+        m_filterAdded = false;
+    }
+    if (m_observing) {
+        if (Win32NativeWindow* native = Win32NativeWindow::From(m_window); native != nullptr) {
+            native->RemoveObserver(this);
+        }
+        m_observing = false;
+    }
+    if (!m_object) {
+        return;
+    }
+    const std::string control = "the web browser control of window " + WindowName(m_window);
+    kit::Note(kit::kWebDiagnostics,
+              "tearing down " + control +
+                  (::IsWindow(m_window) ? " while its window exists" : " after its window went"));
+    if (m_inPlace) {
+        const HRESULT result = m_inPlace->InPlaceDeactivate();
+        if (FAILED(result)) {
+            WarnFailed("IOleInPlaceObject::InPlaceDeactivate", control, result);
+        }
+        kit::Note(kit::kWebDiagnostics, control + ": deactivated");
     }
     if (m_sink) {
         m_sink->Detach();
@@ -155,6 +199,8 @@ Win32Browser::~Win32Browser() {
         if (FAILED(result)) {
             WarnFailed("IConnectionPoint::Unadvise", "the control's DWebBrowserEvents2", result);
         }
+        m_cookie = 0;
+        kit::Note(kit::kWebDiagnostics, control + ": events unadvised");
     }
     if (m_site) {
         m_site->Detach();
@@ -162,11 +208,63 @@ Win32Browser::~Win32Browser() {
     if (m_siteSet) {
         HRESULT result = m_object->Close(OLECLOSE_NOSAVE);
         if (FAILED(result)) {
-            WarnFailed("IOleObject::Close", "the web browser control", result);
+            WarnFailed("IOleObject::Close", control, result);
         }
+        kit::Note(kit::kWebDiagnostics, control + ": closed");
         if (FAILED(result = m_object->SetClientSite(nullptr))) {
-            WarnFailed("IOleObject::SetClientSite(nullptr)", "the web browser control", result);
+            WarnFailed("IOleObject::SetClientSite(nullptr)", control, result);
         }
+        m_siteSet = false;
+    }
+    m_activeObject.Reset();
+    m_inPlace.Reset();
+    m_browser.Reset();
+    m_identity.Reset();
+    m_connection.Reset();
+    m_sink.Reset();
+    m_site.Reset();
+    m_object.Reset();
+    m_controlWindow = nullptr;
+    m_ownPage.reset();
+    kit::Note(kit::kWebDiagnostics, control + ": released");
+}
+
+void Win32Browser::OnWindowDestroying() {
+    TearDown();
+}
+
+void Win32Browser::OnWindowFocused() {
+    ActivateUi();
+}
+
+// In-place active, the control shows its page and takes clicks; UI-active, it also has the
+// keyboard. A hidden control is left alone: its window passes the focus elsewhere.
+void Win32Browser::ActivateUi() {
+    if (!m_object || m_controlWindow == nullptr || !::IsWindowVisible(m_controlWindow)) {
+        return;
+    }
+    RECT rect = m_site->Rect();
+    const HRESULT result =
+        m_object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, m_site.Get(), 0, m_window, &rect);
+    if (FAILED(result)) {
+        WarnFailed("IOleObject::DoVerb(OLEIVERB_UIACTIVATE)", "the web browser control", result);
+    }
+}
+
+void Win32Browser::ApplyZoom(bool again) {
+    const int percent = PageZoomPercent(m_window);
+    if (!m_browser || (percent == m_zoomPercent && !again)) {
+        return;
+    }
+    m_zoomPercent = percent;
+    Variant zoom;
+    V_VT(zoom.Get()) = VT_I4;
+    V_I4(zoom.Get()) = percent;
+    const HRESULT result =
+        m_browser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, zoom.Get(), nullptr);
+    if (FAILED(result)) {
+        WarnFailed("IWebBrowser2::ExecWB(OLECMDID_OPTICAL_ZOOM)",
+                   "a zoom of " + std::to_string(percent) + " %", result);
     }
 }
 
@@ -176,6 +274,9 @@ void Win32Browser::Navigate(const kit::CDuiString& url) {
 }
 
 void Win32Browser::NavigateTo(const kit::CDuiString& url) {
+    if (!m_browser) {
+        return;
+    }
     Variant address;
     V_VT(address.Get()) = VT_BSTR;
     V_BSTR(address.Get()) = Bstr(url).Release();
@@ -195,6 +296,9 @@ void Win32Browser::LoadHtml(const kit::CDuiString& html) {
 }
 
 void Win32Browser::SetPos(const kit::RECT& rc) {
+    if (!m_inPlace) {
+        return;
+    }
     const double scale = WindowScale(m_window);
     RECT device{ToDevice(rc.left, scale), ToDevice(rc.top, scale), ToDevice(rc.right, scale),
                 ToDevice(rc.bottom, scale)};
@@ -203,13 +307,21 @@ void Win32Browser::SetPos(const kit::RECT& rc) {
     if (FAILED(result)) {
         WarnFailed("IOleInPlaceObject::SetObjectRects", "the web browser control", result);
     }
+    // The kit lays the window out again after its DPI changed: the page follows.
+    ApplyZoom(false);
 }
 
 void Win32Browser::SetVisible(bool visible) {
+    if (m_controlWindow == nullptr) {
+        return;
+    }
     ::ShowWindow(m_controlWindow, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void Win32Browser::Refresh(kit::RefreshLevel level) {
+    if (!m_browser) {
+        return;
+    }
     Variant how;
     V_VT(how.Get()) = VT_I4;
     const bool bypassCache = level == kit::RefreshLevel::BypassCache;
@@ -223,6 +335,9 @@ void Win32Browser::Refresh(kit::RefreshLevel level) {
 
 // Documents made from now on ask the site; the one shown now is told through its body.
 void Win32Browser::SetScrollBars(bool shown) {
+    if (!m_site) {
+        return;
+    }
     m_site->SetScrollBars(shown);
     ApplyScrollBars();
 }
@@ -231,7 +346,8 @@ void Win32Browser::ApplyScrollBars() {
     ComPtr<IHTMLDocument2> document = Document();
     ComPtr<IHTMLElement> body;
     ComPtr<IHTMLBodyElement> bodyElement;
-    if (!document || FAILED(document->get_body(&body)) || !body || FAILED(body.As(&bodyElement))) {
+    if (!document || !m_site || FAILED(document->get_body(&body)) || !body ||
+        FAILED(body.As(&bodyElement))) {
         return; // no HTML document yet: it asks the site when it comes
     }
     const Bstr scroll(kit::CDuiString(m_site->ScrollBars() ? u"auto" : u"no"));
@@ -286,7 +402,7 @@ kit::CDuiString Win32Browser::GetTitle() const {
 ComPtr<IHTMLDocument2> Win32Browser::Document() const {
     ComPtr<IDispatch> dispatch;
     ComPtr<IHTMLDocument2> document;
-    if (SUCCEEDED(m_browser->get_Document(&dispatch)) && dispatch) {
+    if (m_browser && SUCCEEDED(m_browser->get_Document(&dispatch)) && dispatch) {
         dispatch.As(&document);
     }
     return document;
@@ -376,6 +492,9 @@ void Win32Browser::OnDocumentComplete(IDispatch* frame, const kit::CDuiString& u
         m_events.OnLoaded(page.address);
     } else if (IsMainFrame(frame)) {
         ApplyScrollBars();
+        if (m_zoomPercent != kFullZoom) {
+            ApplyZoom(true); // the document may have come with a zoom of its own
+        }
         m_events.OnLoaded(url);
     }
 }
@@ -420,11 +539,19 @@ void Win32Browser::OnCommandStateChange(long command, bool enabled) {
     }
 }
 
+// The control itself never closes: a page's window.close() is the kit's to answer, and a frame's
+// closes nothing.
+void Win32Browser::OnWindowClosing(bool childWindow) {
+    if (!childWindow) {
+        m_events.OnCloseRequested();
+    }
+}
+
 // The control's windows get their clicks and keys here before the loop dispatches them: the
 // moment of the user's last input, and the keys the control turns into its own commands (Tab,
 // shortcuts), as a container gives them to its active object.
 bool Win32Browser::PreTranslate(MSG& message) {
-    if (message.hwnd == nullptr ||
+    if (message.hwnd == nullptr || m_controlWindow == nullptr ||
         (message.hwnd != m_controlWindow && !::IsChild(m_controlWindow, message.hwnd))) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "platform/win32/OneShotTimers.h"
 #include "platform/win32/WebBrowserEventSink.h"
 #include "platform/win32/Win32MessageFilter.h"
+#include "platform/win32/Win32NativeWindow.h"
 
 #include "kit/platform/BrowserHost.h"
 
@@ -24,9 +25,14 @@ class Win32WindowSystem;
 // OnPageProcessGone is never reported. Nor are OnPermissionRequested, MayPlaySoundUnasked and
 // OnFullscreenRequested: the control asks its host for no permissions, plays a page's sound
 // without a click, and keeps a page's fullscreen inside its own rectangle.
+//
+// The control goes while its window still exists: when the window is destroyed (WM_DESTROY) it is
+// deactivated, its events are unadvised, it is closed and released, in that order, as containers
+// do; the browser object stays behind without a control, and does nothing more.
 class Win32Browser final : public kit::IBrowser,
                            private IWebBrowserEventListener,
-                           private IMessageFilter {
+                           private IMessageFilter,
+                           private INativeWindowObserver {
 public:
     // The control of class clsid (named className in warnings), in-place active in window and
     // reporting to events; null, after a warning naming the call that failed, when a step fails.
@@ -62,6 +68,12 @@ private:
                  OneShotTimers& timers);
     bool Start(const CLSID& clsid, const std::string& className);
     bool ConnectEvents();
+    // Deactivate, unadvise, close, release; once, whoever comes first (WM_DESTROY or the kit).
+    void TearDown();
+    // The control takes the keyboard, so that keys reach the page without a click.
+    void ActivateUi();
+    // The page's zoom at the window's DPI; again: also when it has not changed (a new document).
+    void ApplyZoom(bool again);
     void NavigateTo(const kit::CDuiString& url);
     bool IsMainFrame(IDispatch* frame) const;
     bool IsOwnPageBlank(IDispatch* frame, const kit::CDuiString& url) const;
@@ -78,8 +90,12 @@ private:
                      DWORD flags) override;
     void OnTitleChange(const kit::CDuiString& title) override;
     void OnCommandStateChange(long command, bool enabled) override;
+    void OnWindowClosing(bool childWindow) override;
 
     bool PreTranslate(MSG& message) override;
+
+    void OnWindowFocused() override;
+    void OnWindowDestroying() override;
 
     HWND m_window;
     kit::IBrowserEvents& m_events;
@@ -97,7 +113,10 @@ private:
     Microsoft::WRL::ComPtr<IConnectionPoint> m_connection;
     DWORD m_cookie = 0;
     bool m_filterAdded = false;
+    bool m_observing = false;
     HWND m_controlWindow = nullptr;
+    static constexpr int kFullZoom = 100; // percent: the size the control starts at
+    int m_zoomPercent = kFullZoom;
 
     std::optional<OwnPage> m_ownPage;
     // The control does not say whether the user started a navigation: one that follows a click

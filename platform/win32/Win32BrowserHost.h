@@ -2,6 +2,7 @@
 // through OLE in the control's window.
 #pragma once
 
+#include "platform/win32/BrowserEmulation.h"
 #include "platform/win32/OneShotTimers.h"
 
 #include "kit/platform/BrowserHost.h"
@@ -17,12 +18,18 @@ class Win32BrowserHost final : public kit::IBrowserHost {
 public:
     explicit Win32BrowserHost(Win32WindowSystem& windows) : m_windows(windows) {}
 
+    // Only the web browser's class (by its class id or program ids) is made; the first one sets
+    // the control's document mode for this executable (BrowserEmulation).
     std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND window, const kit::CDuiString& clsid,
                                                  kit::IBrowserEvents& events) override;
+
+    // The browsers have gone: the document mode is taken back while the diagnostics still listen.
+    void EndSession() { m_emulation.reset(); }
 
 private:
     Win32WindowSystem& m_windows;
     OneShotTimers m_timers;
+    std::unique_ptr<BrowserEmulation> m_emulation;
 };
 
 } // namespace win32platform

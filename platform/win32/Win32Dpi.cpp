@@ -36,7 +36,25 @@ UINT WindowDpi(::HWND window) {
     return dpi > 0 ? static_cast<UINT>(dpi) : static_cast<UINT>(kKitDpi);
 }
 
+// The DPI of the screen's device context: the system DPI, which a DPI-aware process is given.
+UINT SystemDpi() {
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen != nullptr) {
+        ::ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? static_cast<UINT>(dpi) : static_cast<UINT>(kKitDpi);
+}
+
 } // namespace
+
+int PageZoomPercent(::HWND window) {
+    constexpr double kFullSize = 100.0;
+    if (window == nullptr || !::IsWindow(window)) {
+        return static_cast<int>(kFullSize);
+    }
+    return static_cast<int>(std::lround(kFullSize * WindowDpi(window) / SystemDpi()));
+}
 
 double WindowScale(::HWND window) {
     if (window == nullptr || !::IsWindow(window)) {

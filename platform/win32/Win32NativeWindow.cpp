@@ -84,7 +84,16 @@ LRESULT Win32NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         m_trackingLeave = false;
     }
 
+    if (message == WM_DESTROY) {
+        TellObservers(&INativeWindowObserver::OnWindowDestroying);
+    }
+
     const LRESULT result = Dispatch(message, wParam, lParam);
+
+    // The kit may have passed the focus on meanwhile.
+    if (message == WM_SETFOCUS && ::GetFocus() == m_window) {
+        TellObservers(&INativeWindowObserver::OnWindowFocused);
+    }
 
     if (message == WM_CREATE && result == -1 && m_creation != nullptr) {
         m_creation->refused = true;
@@ -99,6 +108,7 @@ LRESULT Win32NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         m_receiver = nullptr;
         m_creation = nullptr;
         m_destroyed = true;
+        m_observers.clear();
         ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     }
     return result;
@@ -197,6 +207,27 @@ void Win32NativeWindow::SetIcons(HICON small, HICON big) {
     }
     m_smallIcon = small;
     m_bigIcon = big;
+}
+
+void Win32NativeWindow::AddObserver(INativeWindowObserver* observer) {
+    if (observer != nullptr &&
+        std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
+        m_observers.push_back(observer);
+    }
+}
+
+void Win32NativeWindow::RemoveObserver(INativeWindowObserver* observer) {
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
+}
+
+void Win32NativeWindow::TellObservers(ObserverEvent event) {
+    const std::vector<INativeWindowObserver*> observers = m_observers;
+    for (INativeWindowObserver* observer : observers) {
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) {
+            (observer->*event)();
+        }
+    }
 }
 
 } // namespace win32platform

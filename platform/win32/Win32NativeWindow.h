@@ -9,7 +9,21 @@
 
 #include "kit/platform/WindowSystem.h"
 
+#include <vector>
+
 namespace win32platform {
+
+// What a control hosted in a kit window hears of that window beside the kit.
+class INativeWindowObserver {
+public:
+    // The window itself took the keyboard focus.
+    virtual void OnWindowFocused() = 0;
+    // WM_DESTROY, before the kit hears it: the window and its child windows still exist.
+    virtual void OnWindowDestroying() = 0;
+
+protected:
+    ~INativeWindowObserver() = default;
+};
 
 class Win32NativeWindow {
 public:
@@ -36,6 +50,10 @@ public:
     void SetCursor(kit::Cursor cursor);
     // Takes both icons, and destroys those it had.
     void SetIcons(HICON small, HICON big);
+    // Observers hear of the window until they are removed or the window has gone; one may be
+    // added or removed while others are being told.
+    void AddObserver(INativeWindowObserver* observer);
+    void RemoveObserver(INativeWindowObserver* observer);
 
 private:
     // The message being dispatched: the kit saw `converted` in place of lParam.
@@ -53,6 +71,9 @@ private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void FitMaximised(MINMAXINFO& info) const;
     void OnDpiChanged(const ::RECT& suggested);
+    using ObserverEvent = void (INativeWindowObserver::*)();
+    // Tells each observer still there, in the order added.
+    void TellObservers(ObserverEvent event);
 
     ::HWND m_window;
     kit::IWindowReceiver* m_receiver; // null once WM_NCDESTROY has been heard
@@ -65,6 +86,7 @@ private:
     kit::Cursor m_cursor = kit::Cursor::Arrow;
     HICON m_smallIcon = nullptr;
     HICON m_bigIcon = nullptr;
+    std::vector<INativeWindowObserver*> m_observers;
 };
 
 } // namespace win32platform

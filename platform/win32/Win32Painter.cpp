@@ -38,8 +38,9 @@ std::uint32_t BlendCoverage(std::uint32_t under, std::uint32_t rgb, std::uint32_
 
 } // namespace
 
-Win32Painter::Win32Painter(Win32Frame& frame, ::POINT origin, double scale)
-    : m_frame(frame), m_origin(origin), m_scale(scale), m_fonts(scale) {}
+Win32Painter::Win32Painter(Win32Frame& frame, ::POINT origin, double scale,
+                           ScaledPictures* pictures)
+    : m_frame(frame), m_origin(origin), m_scale(scale), m_pictures(pictures), m_fonts(scale) {}
 
 Win32Painter::~Win32Painter() {
     while (!m_clips.empty()) {
@@ -101,28 +102,49 @@ void Win32Painter::DrawImage(const kit::TImageInfo& image, const kit::RECT& dest
     if (part.right <= part.left || part.bottom <= part.top || IsEmpty(box) || IsEmpty(visible)) {
         return;
     }
+    if (m_frame.Dc() == nullptr) {
+        return;
+    }
+    const int boxWidth = box.right - box.left;
+    const int boxHeight = box.bottom - box.top;
+    // The whole part at the box's size, scaled once and kept; a copy of what shows is all a
+    // repaint costs.
+    if (m_pictures != nullptr) {
+        if (const Win32Frame* scaled = m_pictures->Scaled(image, part, boxWidth, boxHeight)) {
+            PutPicture(scaled->Dc(), visible.left - box.left, visible.top - box.top, visible,
+                       blend && image.bAlpha);
+            return;
+        }
+    }
     const int width = visible.right - visible.left;
     const int height = visible.bottom - visible.top;
     Win32Frame* scratch = Scratch(width, height);
-    if (scratch == nullptr || m_frame.Dc() == nullptr) {
+    if (scratch == nullptr) {
         return;
     }
-    // The part is scaled by our own filter, then GDI puts it in place 1:1.
+    // The part is scaled by our own filter, where it shows, then GDI puts it in place 1:1.
     const PixelView view{
         image.pixels.data() + static_cast<std::size_t>(part.top) * image.nX + part.left,
         part.right - part.left, part.bottom - part.top, static_cast<std::size_t>(image.nX)};
     const kit::RECT window{visible.left - box.left, visible.top - box.top, visible.right - box.left,
                            visible.bottom - box.top};
-    ResamplePart(view, box.right - box.left, box.bottom - box.top, window, scratch->Pixels(),
+    ResamplePart(view, boxWidth, boxHeight, window, scratch->Pixels(),
                  static_cast<std::size_t>(scratch->Width()));
-    if (blend && image.bAlpha) {
+    PutPicture(scratch->Dc(), 0, 0, visible, blend && image.bAlpha);
+}
+
+void Win32Painter::PutPicture(HDC source, int sourceX, int sourceY, const ::RECT& visible,
+                              bool blend) {
+    const int width = visible.right - visible.left;
+    const int height = visible.bottom - visible.top;
+    if (blend) {
         const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        if (!::AlphaBlend(m_frame.Dc(), visible.left, visible.top, width, height, scratch->Dc(), 0,
-                          0, width, height, over)) {
+        if (!::AlphaBlend(m_frame.Dc(), visible.left, visible.top, width, height, source, sourceX,
+                          sourceY, width, height, over)) {
             ReportCallFailure("AlphaBlend", "a picture");
         }
-    } else if (!::BitBlt(m_frame.Dc(), visible.left, visible.top, width, height, scratch->Dc(), 0,
-                         0, SRCCOPY)) {
+    } else if (!::BitBlt(m_frame.Dc(), visible.left, visible.top, width, height, source, sourceX,
+                         sourceY, SRCCOPY)) {
         ReportCallFailure("BitBlt", "a picture");
     }
 }

@@ -2,6 +2,7 @@
 // keeps the frame's alpha right so that a layered window shows what was drawn and nothing else.
 #pragma once
 
+#include "platform/win32/ScaledPictures.h"
 #include "platform/win32/Win32Fonts.h"
 #include "platform/win32/Win32Frame.h"
 
@@ -18,8 +19,10 @@ namespace win32platform {
 class Win32Painter final : public kit::IPainter {
 public:
     // The frame's top-left pixel is the window's device pixel `origin`; a kit unit is `scale`
-    // device pixels. The frame outlives the painter.
-    Win32Painter(Win32Frame& frame, ::POINT origin, double scale);
+    // device pixels. The frame, and the window's scaled pictures where given, outlive the
+    // painter; without them every picture is scaled afresh where it shows.
+    Win32Painter(Win32Frame& frame, ::POINT origin, double scale,
+                 ScaledPictures* pictures = nullptr);
     ~Win32Painter() override;
     Win32Painter(const Win32Painter&) = delete;
     Win32Painter& operator=(const Win32Painter&) = delete;
@@ -38,12 +41,15 @@ private:
     ::RECT Visible(const ::RECT& rc) const;
     // A scratch frame of at least this size, reused from call to call.
     Win32Frame* Scratch(int width, int height);
+    // Puts width × height pixels of the source DC (from its top-left) at the visible rectangle.
+    void PutPicture(HDC source, int sourceX, int sourceY, const ::RECT& visible, bool blend);
 
     Win32Frame& m_frame;
     ::POINT m_origin;
     double m_scale;
     std::vector<::RECT> m_clips; // frame pixels; the last is in force
     std::unique_ptr<Win32Frame> m_scratch;
+    ScaledPictures* m_pictures;
     Win32Fonts m_fonts;
 };
 

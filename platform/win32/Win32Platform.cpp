@@ -63,6 +63,12 @@ public:
                       "OleInitialize failed: the web pages cannot be shown in this process");
         }
     }
+    // Every window has gone, and its browser with it, before OLE and COM end (m_apartment goes
+    // last); the note says when, for whoever reads the order of the end.
+    ~Win32Session() override {
+        m_browsers.EndSession();
+        kit::Note(kit::kWebDiagnostics, "the session ends: OLE and COM end after this");
+    }
     Win32Session(const Win32Session&) = delete;
     Win32Session& operator=(const Win32Session&) = delete;
 

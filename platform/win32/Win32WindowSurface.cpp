@@ -6,17 +6,51 @@
 #include "platform/win32/Win32Painter.h"
 #include "platform/win32/Win32Units.h"
 
+#include <algorithm>
 #include <string>
 
 namespace win32platform {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+// Changed areas kept apart before a repaint; beyond that they are drawn as the one area around
+// them all.
+constexpr std::size_t kMostChangedAreas = 8;
 
 ::RECT ClientRect(::HWND window) {
     ::RECT client{};
     ::GetClientRect(window, &client);
     return client;
+}
+
+bool Touch(const kit::RECT& a, const kit::RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+kit::RECT Around(const kit::RECT& a, const kit::RECT& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Adds an area to the changed ones: areas that touch become one, and too many become one.
+void AddChanged(std::vector<kit::RECT>& changed, kit::RECT area) {
+    for (auto it = changed.begin(); it != changed.end();) {
+        if (Touch(*it, area)) {
+            area = Around(*it, area);
+            changed.erase(it);
+            it = changed.begin(); // the larger area may touch one passed before
+        } else {
+            ++it;
+        }
+    }
+    changed.push_back(area);
+    if (changed.size() > kMostChangedAreas) {
+        kit::RECT all = changed.front();
+        for (const kit::RECT& rc : changed) {
+            all = Around(all, rc);
+        }
+        changed.assign(1, all);
+    }
 }
 
 } // namespace
@@ -114,7 +148,10 @@ void Win32WindowSurface::ApplyRegion() {
 
 void Win32WindowSurface::Invalidate(const kit::RECT& units) {
     if (m_layered) {
-        RequestRepaint();
+        if (units.right > units.left && units.bottom > units.top) {
+            AddChanged(m_changed, units);
+        }
+        RequestRepaint(false);
         return;
     }
     const ::RECT device = ToDeviceRect(units, WindowScale(m_window));
@@ -122,7 +159,8 @@ void Win32WindowSurface::Invalidate(const kit::RECT& units) {
 }
 
 // Requests close together share one repaint: the message is posted once until it comes.
-void Win32WindowSurface::RequestRepaint() {
+void Win32WindowSurface::RequestRepaint(bool whole) {
+    m_wholeChanged = m_wholeChanged || whole;
     if (m_repaintPosted) {
         return;
     }
@@ -132,7 +170,7 @@ void Win32WindowSurface::RequestRepaint() {
 void Win32WindowSurface::OnRepaintMessage(kit::IWindowReceiver& receiver) {
     m_repaintPosted = false;
     if (m_layered) {
-        PaintLayered(receiver);
+        PaintLayered(receiver, false);
     }
 }
 
@@ -141,24 +179,24 @@ void Win32WindowSurface::OnSized(kit::IWindowReceiver& receiver) {
         return;
     }
     if (::IsWindowVisible(m_window)) {
-        PaintLayered(receiver);
+        PaintLayered(receiver, true);
     } else {
-        RequestRepaint();
+        RequestRepaint(true);
     }
 }
 
 void Win32WindowSurface::OnScaleChanged(kit::IWindowReceiver& receiver) {
     ApplyRegion();
     if (m_layered) {
-        PaintLayered(receiver);
+        PaintLayered(receiver, true);
     } else {
         ::InvalidateRect(m_window, nullptr, FALSE);
     }
 }
 
 void Win32WindowSurface::PaintInto(Win32Frame& frame, ::POINT origin, const kit::RECT& units,
-                                   kit::IWindowReceiver& receiver) const {
-    Win32Painter painter(frame, origin, WindowScale(m_window));
+                                   kit::IWindowReceiver& receiver) {
+    Win32Painter painter(frame, origin, WindowScale(m_window), &m_pictures);
     painter.PushClip(units);
     receiver.OnNativePaint(painter, units);
     painter.PopClip();
@@ -190,23 +228,58 @@ void Win32WindowSurface::Paint(kit::IWindowReceiver& receiver) {
     ::EndPaint(m_window, &paint);
 }
 
-void Win32WindowSurface::PaintLayered(kit::IWindowReceiver& receiver) {
+void Win32WindowSurface::PaintLayered(kit::IWindowReceiver& receiver, bool whole) {
     const ::RECT client = ClientRect(m_window);
     if (::IsRectEmpty(&client)) {
         return;
     }
-    Win32Frame frame(client.right, client.bottom); // transparent where nothing is drawn
-    if (frame.IsEmpty()) {
+    const double scale = WindowScale(m_window);
+    if (m_picture == nullptr || m_picture->Width() != client.right ||
+        m_picture->Height() != client.bottom || m_pictureScale != scale) {
+        m_picture.reset(); // the old one goes before the new one is made
+        m_picture = std::make_unique<Win32Frame>(client.right, client.bottom);
+        m_pictureScale = scale;
+        whole = true;
+    }
+    if (m_picture->IsEmpty()) {
+        m_picture.reset();
         return;
     }
-    PaintInto(frame, {0, 0}, CoveringUnits(client, WindowScale(m_window)), receiver);
+    std::vector<kit::RECT> areas;
+    if (whole || m_wholeChanged) {
+        areas.push_back(CoveringUnits(client, scale));
+    } else {
+        areas.swap(m_changed);
+    }
+    m_changed.clear();
+    m_wholeChanged = false;
+    ::RECT dirty{0, 0, 0, 0};
+    for (const kit::RECT& units : areas) {
+        ::RECT device = ToDeviceRect(units, scale);
+        if (!::IntersectRect(&device, &device, &client)) {
+            continue;
+        }
+        m_picture->Fill(device, 0); // transparent where nothing is drawn
+        PaintInto(*m_picture, {0, 0}, units, receiver);
+        ::UnionRect(&dirty, &dirty, &device);
+    }
+    if (::IsRectEmpty(&dirty)) {
+        return;
+    }
     ::GdiFlush();
     SIZE size{client.right, client.bottom};
     ::POINT from{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!::UpdateLayeredWindow(m_window, nullptr, nullptr, &size, frame.Dc(), &from, 0, &blend,
-                               ULW_ALPHA)) {
-        ReportCallFailure("UpdateLayeredWindow", "a layered window's picture");
+    UPDATELAYEREDWINDOWINFO update{};
+    update.cbSize = sizeof(update);
+    update.psize = &size;
+    update.hdcSrc = m_picture->Dc();
+    update.pptSrc = &from;
+    update.pblend = &blend;
+    update.dwFlags = ULW_ALPHA;
+    update.prcDirty = &dirty;
+    if (!::UpdateLayeredWindowIndirect(m_window, &update)) {
+        ReportCallFailure("UpdateLayeredWindowIndirect", "a layered window's picture");
     }
 }
 

@@ -1,18 +1,22 @@
 // How a native window shows what the kit paints: through WM_PAINT, or for a per-pixel-alpha
-// window as one whole premultiplied picture given to UpdateLayeredWindow; and its shape, from a
-// colour key (SetLayeredWindowAttributes) and a corner region (SetWindowRgn).
+// window as one premultiplied picture kept from frame to frame, of which each repaint draws what
+// changed and hands that area to UpdateLayeredWindowIndirect; and its shape, from a colour key
+// (SetLayeredWindowAttributes) and a corner region (SetWindowRgn). The window's pictures are
+// scaled once for all its frames (ScaledPictures).
 #pragma once
 
 #include <windows.h>
 
+#include "platform/win32/ScaledPictures.h"
+#include "platform/win32/Win32Frame.h"
+
 #include "kit/platform/WindowSystem.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace win32platform {
-
-class Win32Frame;
 
 class Win32WindowSurface {
 public:
@@ -30,8 +34,10 @@ public:
     void SetColorKey(std::uint32_t rgb);
     // Clips the window to the bands (kit units); none: no region.
     void SetRegion(std::vector<kit::RECT> bands);
-    // Paints the rectangle (kit units) again: WM_PAINT, or one posted whole repaint.
+    // Paints the rectangle (kit units) again: WM_PAINT, or one posted repaint of what changed.
     void Invalidate(const kit::RECT& units);
+    // The pictures the window has scaled so far.
+    const ScaledPictures& Pictures() const { return m_pictures; }
 
     // WM_PAINT.
     void Paint(kit::IWindowReceiver& receiver);
@@ -46,9 +52,12 @@ public:
 private:
     // Paints the kit units on the frame, whose top-left pixel is the window's pixel origin.
     void PaintInto(Win32Frame& frame, ::POINT origin, const kit::RECT& units,
-                   kit::IWindowReceiver& receiver) const;
-    void PaintLayered(kit::IWindowReceiver& receiver);
-    void RequestRepaint();
+                   kit::IWindowReceiver& receiver);
+    // Draws what changed on the kept picture (all of it when whole, or when its size or scale
+    // changed) and shows that area.
+    void PaintLayered(kit::IWindowReceiver& receiver, bool whole);
+    // A posted repaint of all of the window, or only of what was invalidated meanwhile.
+    void RequestRepaint(bool whole = true);
     void ApplyColorKey();
     void ApplyRegion();
     void SetExStyleLayered(bool layered);
@@ -59,6 +68,13 @@ private:
     std::uint32_t m_colorKey = 0;   // 0xRRGGBB
     std::vector<kit::RECT> m_bands; // kit units; empty: no region
     bool m_repaintPosted = false;
+    // The layered window's picture as last shown, at this scale; what changed since, in kit
+    // units; and whether all of it must be drawn.
+    std::unique_ptr<Win32Frame> m_picture;
+    double m_pictureScale = 0.0;
+    std::vector<kit::RECT> m_changed;
+    bool m_wholeChanged = true;
+    ScaledPictures m_pictures;
 };
 
 } // namespace win32platform

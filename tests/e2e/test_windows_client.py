@@ -12,8 +12,13 @@ but shows no page. So the hand-over is driven by the control's own first navigat
 entry that is the game's address, as a login page's navigation to it would be; what a page shows
 (the login form, the game, the title the page gives the title band) is not tested here.
 
+The WebBrowser control's document mode (the browser-emulation value set while the client runs) and
+its end (the client's own notes) are read from outside; window.close() and script errors need a
+page that runs, and are tested on the backend's own entry points (tests/windows).
+
 Environment: MICROCLIENT_WINDOWS (the 64-bit client), MICROCLIENT_WINDOWS_NOCONFIG (built without a
 configuration), MICROCLIENT_WINDOWS_BROKENSKIN (a login layout that cannot be read),
+MICROCLIENT_WINDOWS_PROGID (a login page's layout that names another class by its program id),
 MICROCLIENT_PACK (the pack tool), WINE (Wine's 64-bit loader), MICROCLIENT_WINEPREFIX (the Wine
 prefix the tests use, made when missing).
 """
@@ -27,6 +32,7 @@ from desktop import click, drag, find_window, find_windows, key, launch, wait_fo
 LAUNCHER = os.environ["MICROCLIENT_WINDOWS"]
 NOCONFIG = os.environ["MICROCLIENT_WINDOWS_NOCONFIG"]
 BROKENSKIN = os.environ["MICROCLIENT_WINDOWS_BROKENSKIN"]
+PROGID = os.environ["MICROCLIENT_WINDOWS_PROGID"]
 PACK = os.environ["MICROCLIENT_PACK"]
 WINE = os.environ["WINE"]
 PREFIX = os.environ["MICROCLIENT_WINEPREFIX"]
@@ -40,6 +46,11 @@ TOP_UP = (500, 195)
 BANNER = (520, 80)      # opaque artwork outside the login page: drags the window
 MAGE = (140, 400)       # opaque artwork left of the panel
 TRANSPARENT = (990, 5)  # outside the artwork's shape
+
+# Where the client sets the WebBrowser control's document mode for its executable while it runs.
+EMULATION_KEY = (r"HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl"
+                 r"\FEATURE_BROWSER_EMULATION")
+EDGE_MODE = 11001
 
 # The desktop's own colour, so that what shows through a window can be told from what it paints.
 BACKGROUND = (0x33, 0x66, 0x99)
@@ -92,6 +103,16 @@ def prepare_prefix():
     subprocess.run(["wineserver", "-w"], env=dict(os.environ, **wine_environment()), timeout=120)
     with open(ready, "w"):
         pass
+
+
+def emulation_value(exe):
+    """The document mode set for the executable's file name, or None."""
+    found = wine("reg", "query", EMULATION_KEY, "/v", os.path.basename(exe), check=False)
+    for line in found.stdout.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[0].lower() == os.path.basename(exe).lower():
+            return int(parts[2], 16)
+    return None
 
 
 def region_pixels(shot, box):
@@ -243,6 +264,61 @@ class WindowsClient(desktop.DesktopTestCase):
         self.addCleanup(second.stop)
         wait_for(lambda: len(find_windows("^wd$")) == 2, 30, what="two login windows")
         self.assertTrue(second.running())
+
+    def test_edge_mode_is_set_while_the_client_runs_and_gone_after(self):
+        self.assertIsNone(emulation_value(LAUNCHER), "nothing before the client starts")
+        app = self.start(MICROCLIENT_LOGGING="microclient.*")
+        box = self.login_window()
+        wait_for(lambda: emulation_value(LAUNCHER) == EDGE_MODE, 30, interval=0.5,
+                 what="the document mode while the client runs")
+        time.sleep(1)
+        click(*box.point(*CLOSE))
+        self.assertEqual(app.wait(20), 0)
+        self.assertIsNone(emulation_value(LAUNCHER), app.stderr())
+
+    def test_edge_mode_stays_while_a_copy_runs_when_the_other_ends_first(self):
+        first = self.start()
+        box = self.login_window()
+        wait_for(lambda: emulation_value(LAUNCHER) == EDGE_MODE, 30, interval=0.5,
+                 what="the document mode of the first copy")
+        second = launch(WINE, LAUNCHER, env=wine_environment())
+        self.addCleanup(second.stop)
+        wait_for(lambda: len(find_windows("^wd$")) == 2, 30, what="two login windows")
+        time.sleep(2)
+        click(*box.point(*CLOSE))  # the later copy's window lies on top, at the same place
+        wait_for(lambda: len(find_windows("^wd$")) == 1, 20, what="one copy to end")
+        ended, running = (second, first) if not second.running() else (first, second)
+        self.assertEqual(ended.wait(20), 0)
+        self.assertTrue(running.running())
+        self.assertEqual(emulation_value(LAUNCHER), EDGE_MODE, "the other copy still runs")
+        time.sleep(1)
+        click(*self.login_window().point(*CLOSE))
+        self.assertEqual(running.wait(20), 0)
+        self.assertIsNone(emulation_value(LAUNCHER), "gone with the last copy")
+
+    def test_the_control_goes_while_its_window_exists_before_ole_ends(self):
+        app = self.start(MICROCLIENT_LOGGING="microclient.*")
+        box = self.login_window()
+        time.sleep(2)
+        click(*box.point(*CLOSE))
+        self.assertEqual(app.wait(20), 0)
+        lines = app.stderr().splitlines()
+        steps = ["while its window exists", ": deactivated", ": events unadvised", ": closed",
+                 ": released", "OLE and COM end after this"]
+        at = []
+        for step in steps:
+            found = [i for i, line in enumerate(lines) if step in line]
+            self.assertTrue(found, f"no note with {step!r} in:\n{app.stderr()}")
+            at.append(found[0])
+        self.assertEqual(at, sorted(at), f"in this order: {steps}\n{app.stderr()}")
+
+    def test_a_layout_naming_another_class_leaves_the_login_page_empty(self):
+        app = self.start(PROGID)
+        self.login_window()
+        wait_for(lambda: '"htmlfile" is not the web browser\'s' in app.stderr(), 30,
+                 what="the refusal of the layout's class")
+        self.assertTrue(app.running())
+        self.assertIsNone(emulation_value(PROGID), "no control, no document mode")
 
     def test_without_configuration_it_runs_with_an_empty_login_window(self):
         app = self.start(NOCONFIG)

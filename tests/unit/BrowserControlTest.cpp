@@ -234,6 +234,83 @@ TEST_F(BrowserEventsTest, FailuresHistoryKeysAndDownloadsReachTheHandler) {
                              }));
 }
 
+TEST(CancelFlag, AnyValueButFalseCancelsAsTheControlReadsIt) {
+    const struct {
+        kit::VARIANT_BOOL flag;
+        bool cancels;
+    } cases[] = {
+        {kit::VARIANT_FALSE, false},
+        {kit::VARIANT_TRUE, true},
+        {1, true}, // TRUE, as much Win32 code writes it
+        {2, true},
+        {-2, true},
+        {INT16_MAX, true},
+        {INT16_MIN, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kit::IsCancelled(c.flag), c.cancels) << c.flag;
+    }
+}
+
+namespace {
+
+// Cancels everything it is asked about with the flag it was given.
+class FlagWritingHandler final : public kit::CWebBrowserEventHandler {
+public:
+    explicit FlagWritingHandler(kit::VARIANT_BOOL flag) : m_flag(flag) {}
+    void BeforeNavigate2(kit::BrowserFrame* /*frame*/, kit::CDuiString& /*url*/, int& /*flags*/,
+                         kit::CDuiString& /*target*/, std::vector<std::uint8_t>& /*post*/,
+                         kit::CDuiString& /*headers*/, kit::VARIANT_BOOL& cancel) override {
+        cancel = m_flag;
+    }
+    void NavigateError(kit::BrowserFrame* /*frame*/, kit::CDuiString& /*url*/,
+                       kit::CDuiString& /*target*/, int& /*status*/,
+                       kit::VARIANT_BOOL& cancel) override {
+        cancel = m_flag;
+    }
+    void NewWindow3(kit::BrowserFrame** /*frame*/, kit::VARIANT_BOOL& cancel,
+                    std::uint32_t /*flags*/, const kit::CDuiString& /*from*/,
+                    const kit::CDuiString& /*url*/) override {
+        cancel = m_flag;
+    }
+
+private:
+    kit::VARIANT_BOOL m_flag;
+};
+
+} // namespace
+
+TEST_F(BrowserEventsTest, ACancelWrittenAsAnyTrueValueCancelsInEveryOperationThatTakesOne) {
+    for (const kit::VARIANT_BOOL flag :
+         {static_cast<kit::VARIANT_BOOL>(kit::VARIANT_TRUE), static_cast<kit::VARIANT_BOOL>(1)}) {
+        FlagWritingHandler cancelling(flag);
+        control->SetWebBrowserEventHandler(&cancelling);
+        host.log.calls.clear();
+        shell->opened.clear();
+        EXPECT_FALSE(Page().RequestNavigation(u"http://a.test/page")) << flag;
+        Page().Events().OnLoadFailed(kit::CDuiString(u"http://a.test/gone"), -105,
+                                     kit::LoadFailureKind::Network);
+        EXPECT_TRUE(host.log.calls.empty()) << flag << ": no page of the control's, no retry";
+        Page().Events().OnNewWindowRequested(kit::CDuiString(u"http://pay.test/"),
+                                             kit::CDuiString(u"http://a.test/home"), true);
+        EXPECT_TRUE(shell->opened.empty()) << flag;
+        control->SetWebBrowserEventHandler(&handler);
+    }
+}
+
+TEST_F(BrowserEventsTest, APagesCloseRequestGoesToTheWindowAndTheViewKeepsItsPage) {
+    struct Notes final : kit::INotifyUI {
+        void Notify(kit::TNotifyUI& msg) override { types.push_back(msg.sType.ToUtf8()); }
+        std::vector<std::string> types;
+    } notes;
+    manager.AddNotifier(&notes);
+    host.log.calls.clear();
+    Page().Events().OnCloseRequested();
+    EXPECT_EQ(notes.types, std::vector<std::string>{"closerequested"});
+    EXPECT_TRUE(host.log.calls.empty()) << "the view is neither hidden nor sent anywhere";
+    manager.RemoveNotifier(&notes);
+}
+
 TEST_F(BrowserEventsTest, TheHandlersDefaultAnswerMeansNoContextMenu) {
     EXPECT_FALSE(Page().Events().OnContextMenu({5, 5}));
 }

@@ -247,6 +247,24 @@ TEST_F(GamePathTest, EveryCloseOfThePlayWindowAsksAndNoKeepsTheGame) {
     EXPECT_EQ(windows.Count(), 3u);
 }
 
+TEST_F(GamePathTest, AGamesWindowCloseAsksTheExitQuestionAndTheLoginPagesIsRefused) {
+    CMircroClientWebFrame* frame = MakeLoginStage();
+    ASSERT_NE(frame, nullptr);
+    headless::RecordedBrowser(frame->GetPaintManager()).Events().OnCloseRequested();
+    windows.Pump();
+    EXPECT_TRUE(dialogs->Messages().empty()) << "the login page cannot close anything";
+    EXPECT_EQ(windows.Count(), 2u);
+    EXPECT_FALSE(windows.QuitRequested());
+
+    ASSERT_TRUE(NavigateFrame(*frame, u"http://h.test/game/play.html?client=1"));
+    headless::RecordedBrowser(PlayFrame()->GetPaintManager()).Events().OnCloseRequested();
+    windows.Pump();
+    ASSERT_EQ(dialogs->Messages().size(), 1u);
+    EXPECT_EQ(dialogs->Messages()[0].text, CDuiString(u"正在游戏是否退出？"));
+    EXPECT_EQ(windows.Count(), 3u) << "No keeps the game";
+    EXPECT_FALSE(windows.QuitRequested());
+}
+
 TEST_F(GamePathTest, SizeButtonsSwapAndRefreshBypassesTheCache) {
     CMircroClientWebFrame* frame = MakeLoginStage();
     ASSERT_NE(frame, nullptr);
