@@ -19,6 +19,9 @@ public:
 
     std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND window, const kit::CDuiString& clsid,
                                                  kit::IBrowserEvents& events) override;
+    // The control gets the address as a NUL-terminated wide string: text with a NUL inside would
+    // reach it cut short, so it is refused.
+    std::optional<std::u16string> EngineHost(const kit::CDuiString& url) const override;
 
 private:
     Win32WindowSystem& m_windows;
