@@ -34,7 +34,8 @@ class AddressHosts(desktop.DesktopTestCase):
                                         f"microclient-{self.id().rsplit('.', 1)[-1]}", links)
         self.before = len(self.site.requests())
         app = desktop.launch(exe, env={
-            "QTWEBENGINE_CHROMIUM_FLAGS": f"--host-resolver-rules=MAP {ASCII_NAME} 127.0.0.1",
+            # Qt splits the flags as a shell would: the rule is quoted to stay one.
+            "QTWEBENGINE_CHROMIUM_FLAGS": f'--host-resolver-rules="MAP {ASCII_NAME} 127.0.0.1"',
         })
         self.addCleanup(app.stop)
         return app
@@ -44,7 +45,11 @@ class AddressHosts(desktop.DesktopTestCase):
 
     def test_an_internationalised_publisher_host_logs_in_and_plays(self):
         app = self.start(f"{PUBLISHER}{go('/game/play.html?client=1')}|{PUBLISHER}/service.htm")
-        find_window("^Quillmere$", timeout=30)
+        try:
+            find_window("^Quillmere$", timeout=30)
+        except desktop.HarnessError as error:
+            self.fail(f"{error}; the launcher said {app.stderr()!r}; the site was asked for "
+                      f"{self.requests('/')}")
         wait_for(lambda: self.requests("/game/"), 20, what="the game page")
         time.sleep(1)
         games = self.requests("/game/")
