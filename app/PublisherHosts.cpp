@@ -3,6 +3,7 @@
 #include "app/BuildSettings.h"
 #include "app/LinkTrailer.h"
 #include "app/RegistrableDomain.h"
+#include "kit/address/HostReading.h"
 #include "kit/control/ContentPolicy.h"
 
 #include <algorithm>
@@ -12,6 +13,29 @@ namespace {
 bool Under(std::u16string_view host, std::u16string_view domain) {
     return host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
                               host[host.size() - domain.size() - 1] == u'.');
+}
+
+// A pattern's host in the form parsed addresses give: ASCII, lower case, an IPv4 address in
+// dotted decimal, no trailing dot. Nothing when the engines would read no host there.
+std::optional<std::u16string> PatternHost(std::u16string_view pattern) {
+    auto host = kit::ReadHost(pattern, true);
+    if (!host) {
+        return std::nullopt;
+    }
+    if (host->ends_with(u'.')) {
+        host->pop_back();
+    }
+    return host->empty() ? std::nullopt : host;
+}
+
+const char* NoGameReason(const std::optional<kit::WebAddress>& game) {
+    if (!game) {
+        return "is no address the engines would load";
+    }
+    if (!kit::IsWebScheme(game->scheme)) {
+        return "is no web address";
+    }
+    return "is not on the publisher's hosts";
 }
 
 } // namespace
@@ -30,12 +54,17 @@ PublisherHosts::PublisherHosts(const std::vector<kit::CDuiString>& addresses,
         }
     }
     for (const std::u16string& pattern : patterns) {
-        const std::u16string lower = kit::LowerAscii(pattern);
-        if (lower.starts_with(u"*.") && lower.size() > 2 &&
-            lower.find(u'*', 1) == std::u16string::npos) {
-            m_domains.push_back(lower.substr(2));
-        } else if (!lower.empty() && lower.find_first_of(u"*/:@ ") == std::u16string::npos) {
-            m_exact.push_back(lower);
+        if (pattern.starts_with(u"*.") && pattern.size() > 2 &&
+            pattern.find(u'*', 1) == std::u16string::npos) {
+            // A domain and the names under it: an IP address has none.
+            const auto domain = PatternHost(std::u16string_view(pattern).substr(2));
+            if (domain && !kit::IsIpAddressHost(*domain)) {
+                m_domains.push_back(*domain);
+            }
+        } else if (pattern.find_first_of(u"*/:@ ") == std::u16string::npos) {
+            if (const auto host = PatternHost(pattern)) {
+                m_exact.push_back(*host);
+            }
         }
     }
 }
@@ -88,8 +117,8 @@ std::vector<std::u16string> SplitHostPatterns(std::u16string_view list) {
     return patterns;
 }
 
-std::optional<kit::CDuiString> GameAddress(const kit::CDuiString& url,
-                                           const PublisherHosts& hosts) {
+std::optional<kit::CDuiString> GameAddress(const kit::CDuiString& url, const PublisherHosts& hosts,
+                                           std::string* whyNot) {
     kit::CDuiString address = url;
     const auto parsed = kit::ParseWebAddress(url.View());
     if (!parsed || !kit::IsWebScheme(parsed->scheme)) {
@@ -100,6 +129,9 @@ std::optional<kit::CDuiString> GameAddress(const kit::CDuiString& url,
     }
     const auto game = kit::ParseWebAddress(address.View());
     if (!game || !kit::IsWebScheme(game->scheme) || !hosts.Contains(game->host)) {
+        if (whyNot != nullptr) {
+            *whyNot = "\"" + address.ToUtf8() + "\" " + NoGameReason(game);
+        }
         return std::nullopt;
     }
     return address;

@@ -1,15 +1,21 @@
 #include "app/WebLink.h"
 
+#include "kit/control/ContentPolicy.h"
+#include "kit/platform/Diagnostics.h"
 #include "kit/platform/Shell.h"
 
 bool IsWebAddress(const kit::CDuiString& address) {
-    return address.Left(7).CompareNoCase(u"http://") == 0 ||
-           address.Left(8).CompareNoCase(u"https://") == 0;
+    const auto parsed = kit::ParseWebAddress(address.View());
+    return parsed && kit::IsWebScheme(parsed->scheme) && !parsed->host.empty();
 }
 
 void OpenWebLink(const kit::CDuiString& address) {
-    if (!IsWebAddress(address) || kit::GetShell() == nullptr) {
+    if (!IsWebAddress(address)) {
+        kit::Warn(kit::kLinksDiagnostics,
+                  "not opened on the desktop: \"" + address.ToUtf8() + "\" is no web address");
         return;
     }
-    kit::GetShell()->Open(address);
+    if (kit::GetShell() != nullptr) {
+        kit::GetShell()->Open(address);
+    }
 }

@@ -5,6 +5,7 @@
 #include "app/LinkTrailer.h"
 #include "app/PublisherHosts.h"
 #include "kit/control/CWebBrowserUI.h"
+#include "kit/platform/BrowserHost.h"
 #include "kit/platform/Diagnostics.h"
 #include "kit/platform/Module.h"
 #include "login/CMicroClientLogin.h"
@@ -93,8 +94,17 @@ void CMircroClientWebFrame::BeforeNavigate2(kit::BrowserFrame* pDisp, CDuiString
     if (pDisp == nullptr || !pDisp->topLevel) {
         return;
     }
-    const std::optional<CDuiString> game = GameAddress(url, GetPublisherHosts());
+    std::string whyNot;
+    const std::optional<CDuiString> game = GameAddress(url, GetPublisherHosts(), &whyNot);
     if (!game) {
+        kit::Warn(kit::kWebDiagnostics,
+                  "the login page's keyword address hands nothing over: " + whyNot);
+        return;
+    }
+    // The play window loads the address itself: the engine must read the host approved here.
+    if (const auto disagreement = kit::EngineDisagreement(*game)) {
+        kit::Warn(kit::kWebDiagnostics,
+                  "the login page's keyword address hands nothing over: " + *disagreement);
         return;
     }
     const CDuiString& address = *game;

@@ -30,6 +30,8 @@ packages=(
   ibus ibus-libpinyin fcitx5-frontend-qt6
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3
+  # the differential test of the address reading runs Node's WHATWG URL class
+  nodejs
   # virtual desktop for window tests and the headless demo
   xvfb xauth dbus-daemon dbus-bin xdg-utils openbox trayer xdotool x11-utils x11-xserver-utils imagemagick fonts-wqy-zenhei
   # checks of what a client installs: its desktop entry, AppStream data and AppArmor profile

@@ -19,6 +19,7 @@ set(microclient_portable_unit_tests
   unit/InputTest.cpp
   unit/ScreenFitTest.cpp
   unit/ContentPolicyTest.cpp
+  unit/AddressReadingTest.cpp
   unit/LauncherPagesTest.cpp
   unit/PublisherHostsTest.cpp
   unit/RegistrableDomainTest.cpp

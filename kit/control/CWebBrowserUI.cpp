@@ -46,9 +46,19 @@ void CWebBrowserUI::SetWebBrowserEventHandler(CWebBrowserEventHandler* handler) 
 }
 
 void CWebBrowserUI::Navigate2(const CDuiString& url) {
-    if (m_browser) {
+    if (m_browser && LoadsWhereApproved(url)) {
         m_browser->Navigate(url);
     }
+}
+
+// An address the launcher gives the view itself goes only where the policies read it to go.
+bool CWebBrowserUI::LoadsWhereApproved(const CDuiString& url) const {
+    if (const auto disagreement = EngineDisagreement(url)) {
+        Warn(kWebDiagnostics, "the browser control " + GetName().ToUtf8() +
+                                  " does not load an address: " + *disagreement);
+        return false;
+    }
+    return true;
 }
 
 void CWebBrowserUI::Refresh2(int level) {
@@ -131,7 +141,9 @@ void CWebBrowserUI::DoCreateControl() {
     m_browser->SetVisible(IsVisible());
     if (m_bAutoNavi && !m_sHomePage.IsEmpty()) {
         m_browser->Navigate(CDuiString(u"about:blank"));
-        m_browser->Navigate(m_sHomePage);
+        if (LoadsWhereApproved(m_sHomePage)) {
+            m_browser->Navigate(m_sHomePage);
+        }
     }
 }
 

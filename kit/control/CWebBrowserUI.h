@@ -70,6 +70,7 @@ protected:
     void DoCreateControl() override;
 
 private:
+    bool LoadsWhereApproved(const CDuiString& url) const;
     bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) override;
     void OnCommitted(const CDuiString& url) override;
     void OnLoaded(const CDuiString& url) override;

@@ -1,5 +1,6 @@
 #include "kit/control/ContentPolicy.h"
 
+#include "kit/address/UrlReading.h"
 #include "kit/control/PageRecovery.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@ namespace {
 
 char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool SchemeCharacter(char16_t c, bool first) {
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    return letter || (!first && ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'));
 }
 
 // Addresses the engine itself makes for a new or empty document.
@@ -31,39 +27,15 @@ bool IsBlank(std::u16string_view url) {
 } // namespace
 
 std::optional<WebAddress> ParseWebAddress(std::u16string_view url) {
-    std::size_t colon = 0;
-    while (colon < url.size() && SchemeCharacter(url[colon], colon == 0)) {
-        ++colon;
-    }
-    if (colon == 0 || colon >= url.size() || url[colon] != u':') {
+    const auto reading = ReadUrl(url);
+    if (!reading) {
         return std::nullopt;
     }
-    WebAddress address{LowerAscii(url.substr(0, colon)), {}};
-    std::u16string_view rest = url.substr(colon + 1);
-    // Web addresses take any run of slashes, either way round, before their host, as browsers do.
-    const bool web = IsWebScheme(address.scheme);
-    std::size_t slashes = 0;
-    while (slashes < rest.size() && (rest[slashes] == u'/' || (web && rest[slashes] == u'\\'))) {
-        ++slashes;
+    WebAddress address{reading->scheme, reading->host.value_or(std::u16string())};
+    // A name with its root's dot is the same name to the resolver.
+    if (reading->special && address.host.ends_with(u'.')) {
+        address.host.pop_back();
     }
-    if (slashes < 2 && !(web && slashes > 0)) {
-        return address;
-    }
-    rest = rest.substr(slashes);
-    std::u16string_view authority = rest.substr(0, rest.find_first_of(u"/?#\\"));
-    if (const std::size_t at = authority.rfind(u'@'); at != std::u16string_view::npos) {
-        authority = authority.substr(at + 1);
-    }
-    std::u16string_view host = authority;
-    if (!host.empty() && host.front() == u'[') {
-        host = host.substr(0, std::min(host.find(u']'), host.size() - 1) + 1);
-    } else {
-        host = host.substr(0, host.find(u':'));
-    }
-    if (!host.empty() && host.back() == u'.') {
-        host.remove_suffix(1);
-    }
-    address.host = LowerAscii(host);
     return address;
 }
 

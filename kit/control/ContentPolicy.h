@@ -15,13 +15,17 @@
 
 namespace kit {
 
-// The parts of an address the policies look at: its scheme, and the host of an address with an
-// authority ("scheme://host..."), both in lower case. Empty host for addresses without one.
+// The parts of an address the policies look at, read as the engines read it (kit/address/): its
+// scheme in lower case, and the host of an address with an authority. A web host is in ASCII form
+// (lower case, Punycode, an IPv4 address in dotted decimal) without a trailing dot, so that two
+// spellings of one host compare equal; a name that only looks like an IPv4 address stays the name
+// it is. Empty host for addresses without one.
 struct WebAddress {
     std::u16string scheme;
     std::u16string host;
 };
-// Nothing for text that has no scheme.
+// Nothing for text the engines would not load as an address: no scheme, a web address without a
+// host, a host they refuse, a bad port.
 std::optional<WebAddress> ParseWebAddress(std::u16string_view url);
 
 // http or https, in any letter case.

@@ -1,5 +1,7 @@
 #include "kit/platform/BrowserHost.h"
 
+#include "kit/control/ContentPolicy.h"
+
 namespace kit {
 namespace {
 
@@ -8,6 +10,34 @@ CDuiString g_profileName;
 int g_profileSlot = 1;
 
 } // namespace
+
+std::optional<std::u16string> IBrowserHost::EngineHost(const CDuiString& url) const {
+    const auto address = ParseWebAddress(url.View());
+    if (!address) {
+        return std::nullopt;
+    }
+    return address->host;
+}
+
+std::optional<std::string> EngineDisagreement(const CDuiString& url) {
+    const auto approved = ParseWebAddress(url.View());
+    if (!approved || !IsWebScheme(approved->scheme)) {
+        return std::nullopt;
+    }
+    const IBrowserHost* host = GetBrowserHost();
+    if (host == nullptr) {
+        return std::nullopt;
+    }
+    const auto engine = host->EngineHost(url);
+    if (!engine) {
+        return "the engine refuses \"" + url.ToUtf8() + "\"";
+    }
+    if (*engine != approved->host) {
+        return "the engine reads the host \"" + CDuiString(*engine).ToUtf8() + "\" in \"" +
+               url.ToUtf8() + "\", not \"" + CDuiString(approved->host).ToUtf8() + "\"";
+    }
+    return std::nullopt;
+}
 
 bool IsWebBrowserClass(const CDuiString& clsid) {
     return clsid.CompareNoCase(kWebBrowserClsid) == 0 ||

@@ -123,7 +123,16 @@ public:
     // made for that class.
     virtual std::unique_ptr<IBrowser> CreateBrowser(HWND window, const CDuiString& clsid,
                                                     IBrowserEvents& events) = 0;
+    // The host the engine reads in url once the text is converted to the engine's own form, as
+    // ParseWebAddress gives hosts (ASCII form, no trailing dot); nothing when the engine refuses
+    // the text. By default the portable reading, which follows the engines' rules.
+    virtual std::optional<std::u16string> EngineHost(const CDuiString& url) const;
 };
+
+// For a web address the launcher loads itself (a home page, the hand-over, a link entry): what
+// keeps the engine from loading it at the host the policies approved, or nothing when it loads
+// there. Other addresses are the navigation policy's to judge.
+std::optional<std::string> EngineDisagreement(const CDuiString& url);
 
 // The class of the system's web browser object, which the browser control hosts unless its layout
 // names another.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -112,9 +113,15 @@ public:
         return std::make_unique<Browser>(log, events);
     }
 
+    std::optional<std::u16string> EngineHost(const kit::CDuiString& url) const override {
+        return engineHost ? engineHost(url) : IBrowserHost::EngineHost(url);
+    }
+
     Log log;
     int attempts = 0;
     bool refuse = false;
+    // How the engine reads an address given to it; unset: as the policies read it.
+    std::function<std::optional<std::u16string>(const kit::CDuiString&)> engineHost;
 
 private:
     kit::IBrowserHost* m_previous;

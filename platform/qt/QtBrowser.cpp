@@ -1,5 +1,6 @@
 #include "platform/qt/QtBrowser.h"
 
+#include "platform/qt/QtAddresses.h"
 #include "platform/qt/QtBrowserHost.h"
 #include "platform/qt/QtBrowserWarmUp.h"
 #include "platform/qt/QtKeys.h"
@@ -179,7 +180,7 @@ void QtBrowser::MakePage() {
             m_adoptedSpare = false;
             m_page->history()->clear();
         }
-        m_events.OnCommitted(FromQString(url.toString()));
+        m_events.OnCommitted(EngineAddress(url));
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &QtBrowser::OnNewWindow);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &QtBrowser::OnLoadingChanged);
@@ -253,7 +254,7 @@ void QtBrowser::AnswerPermissions() {
     connect(m_page, &QWebEnginePage::permissionRequested, this,
             [this](QWebEnginePermission permission) {
                 if (m_events.OnPermissionRequested(PermissionOf(permission.permissionType()),
-                                                   FromQString(permission.origin().toString()),
+                                                   EngineAddress(permission.origin()),
                                                    UserActedJustNow())) {
                     permission.grant();
                 } else {
@@ -264,7 +265,7 @@ void QtBrowser::AnswerPermissions() {
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                 const bool granted = m_events.OnPermissionRequested(
-                    PermissionOf(feature), FromQString(origin.toString()), UserActedJustNow());
+                    PermissionOf(feature), EngineAddress(origin), UserActedJustNow());
                 m_page->setFeaturePermission(origin, feature,
                                              granted ? QWebEnginePage::PermissionGrantedByUser
                                                      : QWebEnginePage::PermissionDeniedByUser);
@@ -273,36 +274,34 @@ void QtBrowser::AnswerPermissions() {
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {
                 const bool granted = m_events.OnFullscreenRequested(
-                    request.toggleOn(), FromQString(request.origin().toString()),
-                    UserActedJustNow());
+                    request.toggleOn(), EngineAddress(request.origin()), UserActedJustNow());
                 m_pageFullscreen = granted && request.toggleOn();
                 Answer(request, granted);
             });
     connect(m_page, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [this](QWebEngineRegisterProtocolHandlerRequest request) {
-                Answer(request, m_events.OnPermissionRequested(
-                                    kit::PagePermission::ProtocolHandler,
-                                    FromQString(request.origin().toString()), UserActedJustNow()));
+                Answer(request, m_events.OnPermissionRequested(kit::PagePermission::ProtocolHandler,
+                                                               EngineAddress(request.origin()),
+                                                               UserActedJustNow()));
             });
     connect(m_page, &QWebEnginePage::fileSystemAccessRequested, this,
             [this](QWebEngineFileSystemAccessRequest request) {
-                Answer(request, m_events.OnPermissionRequested(
-                                    kit::PagePermission::FileSystem,
-                                    FromQString(request.origin().toString()), UserActedJustNow()));
+                Answer(request, m_events.OnPermissionRequested(kit::PagePermission::FileSystem,
+                                                               EngineAddress(request.origin()),
+                                                               UserActedJustNow()));
             });
 }
 
 void QtBrowser::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-        m_events.OnLoadFailed(FromQString(info.url().toString()), info.errorCode(),
-                              FailureKind(info));
+        m_events.OnLoadFailed(EngineAddress(info.url()), info.errorCode(), FailureKind(info));
     }
 }
 
 void QtBrowser::OnNewWindow(QWebEngineNewWindowRequest& request) {
-    const QString from = m_page->url().toString();
-    if (!m_events.OnNewWindowRequested(FromQString(request.requestedUrl().toString()),
-                                       FromQString(from), request.isUserInitiated())) {
+    const QString from = m_page->url().toString(QUrl::FullyEncoded);
+    if (!m_events.OnNewWindowRequested(EngineAddress(request.requestedUrl()), FromQString(from),
+                                       request.isUserInitiated())) {
         return;
     }
     request.openIn(new BlankWindowPage(m_host.Profile(), *this, from));
@@ -390,7 +389,7 @@ void QtBrowser::Navigate(const kit::CDuiString& url) {
 // taken back before one that may not.
 void QtBrowser::ApplyPageRules(const QUrl& url) {
     if (m_page != nullptr) {
-        const kit::CDuiString address = FromQString(url.toString());
+        const kit::CDuiString address = EngineAddress(url);
         m_page->SetSoundUnasked(m_events.MayPlaySoundUnasked(address));
         m_page->SetClipboardAllowed(
             m_events.OnPermissionRequested(kit::PagePermission::Clipboard, address, false));
@@ -487,7 +486,7 @@ void QtBrowser::OnLoadFinished(bool ok) {
     }
     ScheduleWindowShape(QtNativeWindow::kKeyedShapeSettle);
     m_host.KeepSparePage();
-    m_events.OnLoaded(FromQString(m_page->url().toString()));
+    m_events.OnLoaded(EngineAddress(m_page->url()));
 }
 
 void QtBrowser::ScheduleWindowShape(std::chrono::milliseconds delay) {

@@ -1,5 +1,6 @@
 #include "platform/qt/QtBrowserHost.h"
 
+#include "platform/qt/QtAddresses.h"
 #include "platform/qt/QtBrowser.h"
 #include "platform/qt/QtNativeWindow.h"
 #include "platform/qt/QtText.h"
@@ -71,7 +72,7 @@ QWebEngineProfile* QtBrowserHost::Profile() {
                              auto* page = dynamic_cast<QtWebPage*>(download->page());
                              if (page != nullptr && page->Browser() != nullptr) {
                                  page->Browser()->Events().OnDownloadRequested(
-                                     {FromQString(download->url().toString()),
+                                     {EngineAddress(download->url()),
                                       FromQString(download->downloadFileName()),
                                       FromQString(download->mimeType())});
                              }
@@ -108,6 +109,10 @@ std::unique_ptr<kit::IBrowser> QtBrowserHost::CreateBrowser(kit::HWND window,
         return nullptr;
     }
     return std::make_unique<QtBrowser>(*native, *this, events);
+}
+
+std::optional<std::u16string> QtBrowserHost::EngineHost(const kit::CDuiString& url) const {
+    return EngineHostOf(url);
 }
 
 } // namespace qtplatform

@@ -20,6 +20,7 @@ public:
 
     std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND window, const kit::CDuiString& clsid,
                                                  kit::IBrowserEvents& events) override;
+    std::optional<std::u16string> EngineHost(const kit::CDuiString& url) const override;
     QtWindowSystem& Windows() { return m_windows; }
 
     // The run's one profile; the first call starts the web engine.

@@ -1,5 +1,6 @@
 #include "platform/qt/QtWebPage.h"
 
+#include "platform/qt/QtAddresses.h"
 #include "platform/qt/QtBrowser.h"
 #include "platform/qt/QtFrameRules.h"
 #include "platform/qt/QtText.h"
@@ -92,8 +93,8 @@ bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     const bool userGesture =
         (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted) &&
         m_browser->UserActedJustNow();
-    const bool accepted = m_browser->Events().OnNavigationRequested(FromQString(url.toString()),
-                                                                    isMainFrame, userGesture);
+    const bool accepted =
+        m_browser->Events().OnNavigationRequested(EngineAddress(url), isMainFrame, userGesture);
     if (accepted && isMainFrame) {
         m_browser->ApplyPageRules(url);
     }
@@ -139,7 +140,7 @@ bool BlankWindowPage::acceptNavigationRequest(const QUrl& url, NavigationType /*
     }
     if (m_opener != nullptr && !m_done) {
         m_done = true;
-        m_opener->Events().OnNewWindowAddressed(FromQString(url.toString()), FromQString(m_from));
+        m_opener->Events().OnNewWindowAddressed(EngineAddress(url), FromQString(m_from));
     }
     deleteLater();
     return false;

@@ -44,4 +44,11 @@ std::unique_ptr<kit::IBrowser> Win32BrowserHost::CreateBrowser(kit::HWND window,
     return Win32Browser::Create(native, id, className, events, m_windows, m_timers);
 }
 
+std::optional<std::u16string> Win32BrowserHost::EngineHost(const kit::CDuiString& url) const {
+    if (url.View().find(u'\0') != std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    return IBrowserHost::EngineHost(url);
+}
+
 } // namespace win32platform

@@ -22,6 +22,9 @@ public:
     // the control's document mode for this executable (BrowserEmulation).
     std::unique_ptr<kit::IBrowser> CreateBrowser(kit::HWND window, const kit::CDuiString& clsid,
                                                  kit::IBrowserEvents& events) override;
+    // The control gets the address as a NUL-terminated wide string: text with a NUL inside would
+    // reach it cut short, so it is refused.
+    std::optional<std::u16string> EngineHost(const kit::CDuiString& url) const override;
 
     // The browsers have gone: the document mode is taken back while the diagnostics still listen.
     void EndSession() { m_emulation.reset(); }

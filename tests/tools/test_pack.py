@@ -307,6 +307,31 @@ class LinksCommandTest(unittest.TestCase):
                     self.assertIn(f'entry {position} "{entries[position]}"', line)
                     self.assertIn("not an https address", line)
 
+    def test_set_refuses_an_entry_whose_host_readers_read_apart(self):
+        self.change("set", self.exe, "https://publisher.example/login|x")
+        before = self.snapshot(self.exe)
+        cases = [
+            ("http://127.0.0.+1:47810/login", '"127.0.0.+1" is a name that some readers take'),
+            ("http://0x7f.1:47810/login", 'its host "0x7f.1" is read as "127.0.0.1"'),
+            ("http://pub.example\\@evil.example/", 'a backslash ends its host "pub.example"'),
+            ("http://pub.example@evil.example/", 'names a user before its host "evil.example"'),
+            ("http://evil.example%2F.pub.example/", "the engines read no web address in it"),
+            ("http://evil.example .pub.example/", "the engines read no web address in it"),
+            ("https://\uff50ub.example/", 'its host "\uff50ub.example" is read as "pub.example"'),
+            ("http:/pub.example/", "exactly two slashes"),
+        ]
+        for entry, reason in cases:
+            with self.subTest(entry=entry):
+                result = run("links", "set", self.exe, f"https://publisher.example/login|{entry}")
+                self.assertEqual(result.returncode, EXIT_FAILURE)
+                self.assertIn(f'entry 1 "{entry}" is refused', text(result.stderr))
+                self.assertIn(reason, text(result.stderr))
+                self.assertEqual(self.snapshot(self.exe), before, "the executable is untouched")
+        # An internationalised name, in either spelling, is one host to every reader.
+        for entry in ("https://m\u00fcnchen.example/login", "https://xn--mnchen-3ya.example/"):
+            with self.subTest(entry=entry):
+                self.change("set", self.exe, f"{entry}|x")
+
     def test_set_refuses_a_text_without_a_login_entry_unless_allowed(self):
         self.change("set", self.exe, "https://publisher.example/login|x")
         before = self.snapshot(self.exe)

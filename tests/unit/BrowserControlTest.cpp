@@ -53,6 +53,31 @@ TEST_F(BrowserControlTest, CreatedAtTheFirstLayoutPassThenOpensBlankAndTheHomePa
     EXPECT_EQ(host.attempts, 1);
 }
 
+// The engine is given an address only where it reads the host the policies approved: a QUrl
+// reads "127.0.0.+1" as 127.0.0.1 and refuses a backslash before '@'.
+TEST_F(BrowserControlTest, OpensOnlyWhereTheEngineReadsTheApprovedHost) {
+    host.engineHost = [](const kit::CDuiString& url) -> std::optional<std::u16string> {
+        if (url.Find(u"\\", 0) >= 0) {
+            return std::nullopt;
+        }
+        return url.Find(u"127.0.0.+1", 0) >= 0 ? u"127.0.0.1"
+                                               : kit::ParseWebAddress(url.View())->host;
+    };
+    auto* browser = Load(R"(<Window><WebBrowser name="WebBrowser" autonavi="true"/></Window>)");
+    ASSERT_NE(browser, nullptr);
+    browser->SetHomePage(kit::CDuiString(u"http://127.0.0.+1:47810/"));
+    manager.SetClientSize({100, 100});
+    manager.UpdateLayout();
+    EXPECT_EQ(host.log.calls.back(), "navigate about:blank") << "the home page is not opened";
+    browser->Navigate2(kit::CDuiString(u"http://pub.example\\@evil.example/"));
+    EXPECT_EQ(host.log.calls.back(), "navigate about:blank");
+    browser->Navigate2(kit::CDuiString(u"http://127.0.0.1:47810/"));
+    EXPECT_EQ(host.log.calls.back(), "navigate http://127.0.0.1:47810/");
+    EXPECT_EQ(kit::EngineDisagreement(kit::CDuiString(u"http://127.0.0.+1/")),
+              std::optional<std::string>("the engine reads the host \"127.0.0.1\" in "
+                                         "\"http://127.0.0.+1/\", not \"127.0.0.+1\""));
+}
+
 TEST_F(BrowserControlTest, WithoutAHomePageOrAutomaticNavigationNothingIsOpened) {
     for (const char* xml :
          {R"(<Window><WebBrowser name="WebBrowser" autonavi="true"/></Window>)",

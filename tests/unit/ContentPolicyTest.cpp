@@ -92,6 +92,43 @@ TEST(ContentPolicy, KeepsTheMainFrameOnThePublishersHosts) {
     }
 }
 
+// Decided as the engine reads the address: a name that only looks like the publisher's IPv4
+// address is another host, a backslash ends the host, and an internationalised publisher is
+// known by either spelling of its name.
+TEST(ContentPolicy, DecidesAddressesAsTheEngineReadsThem) {
+    const kit::HostFilter publisher = [](std::u16string_view host) {
+        return host == u"127.0.0.1" || host == u"pub.example" || host == u"xn--bcher-kva.com" ||
+               host == u"xn--mnchen-3ya.example";
+    };
+    const NavigationCase cases[] = {
+        {u"http://127.0.0.1:47810/game/", true, false, NavigationVerdict::Allow},
+        {u"http://0x7f.1:47810/", true, false, NavigationVerdict::Allow},
+        {u"http://2130706433/", true, false, NavigationVerdict::Allow},
+        {u"http://127.0.0.+1:47810/", true, false, NavigationVerdict::Refuse},
+        {u"http://127.0.0.+1:47810/", true, true, NavigationVerdict::OpenOutside},
+        {u"http://127.+1/", true, false, NavigationVerdict::Refuse},
+        {u"http://0x7f.+1/", true, false, NavigationVerdict::Refuse},
+        {u"http://127.0.0.+0x1/", true, true, NavigationVerdict::OpenOutside},
+        {u"http://pub.example\\@evil.example/?client=1", true, false, NavigationVerdict::Allow},
+        {u"http://evil.example\\.pub.example/", true, false, NavigationVerdict::Refuse},
+        {u"http://evil.example .pub.example/", true, true, NavigationVerdict::Refuse},
+        {u"http://evil.example\uff0f.pub.example/", true, true, NavigationVerdict::Refuse},
+        {u"http://evil.example%2F.pub.example/", true, true, NavigationVerdict::Refuse},
+        {std::u16string_view(u"http://evil.example\0.pub.example/", 33), true, true,
+         NavigationVerdict::Refuse},
+        {u"https://xn--bcher-kva.com/", true, false, NavigationVerdict::Allow},
+        {u"https://B\u00fccher.com/", true, false, NavigationVerdict::Allow},
+        {u"https://m\u00fcnchen.example/", true, false, NavigationVerdict::Allow},
+        {u"https://XN--MNCHEN-3YA.example./", true, false, NavigationVerdict::Allow},
+        {u"https://\uff50\uff55\uff42\u3002example/", true, false, NavigationVerdict::Allow},
+        {u"https://mu\u0308nchen.example/", true, true, NavigationVerdict::Refuse},
+    };
+    for (const NavigationCase& c : cases) {
+        EXPECT_EQ(kit::DecideNavigation(c.url, c.mainFrame, c.userGesture, publisher), c.expected)
+            << Narrow(c.url) << (c.userGesture ? " click" : " script");
+    }
+}
+
 TEST(ContentPolicy, WithoutAHostFilterEveryWebHostIsAllowed) {
     EXPECT_EQ(kit::DecideNavigation(u"https://anywhere.example/", true, false, {}),
               NavigationVerdict::Allow);

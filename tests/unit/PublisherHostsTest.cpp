@@ -83,4 +83,58 @@ TEST(PublisherHosts, TheGameOpensOnlyOnAPublishersWebAddress) {
     }
 }
 
+// Hosts compare in their ASCII form, however the publisher wrote them, and an IPv4 address only
+// in its one form.
+TEST(PublisherHosts, CompareInTheirAsciiForm) {
+    const PublisherHosts hosts({CDuiString(u"https://m\u00fcnchen.example/login"),
+                                CDuiString(u"https://xn--bcher-kva.com/"),
+                                CDuiString(u"http://0x7f.1:47810/")},
+                               {u"*.Sp\u00eale.example", u"0xA.0.0.1", u"*.10.0.0.2"});
+    const struct {
+        std::u16string_view host;
+        bool publisher;
+    } cases[] = {
+        {u"xn--mnchen-3ya.example", true},
+        {u"www.xn--mnchen-3ya.example", true},
+        {u"xn--bcher-kva.com", true},
+        {u"shop.xn--bcher-kva.com", true},
+        {u"a.xn--sple-hpa.example", true},
+        {u"127.0.0.1", true},
+        {u"127.0.0.+1", false},
+        {u"10.0.0.1", true},
+        {u"10.0.0.2", false},
+        {u"x.10.0.0.2", false},
+        {u"m\u00fcnchen.example", false}, // hosts reach Contains in ASCII form
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hosts.Contains(c.host), c.publisher) << Narrow(c.host);
+    }
+}
+
+// A wrapped keyword address whose cut is no web address of the publisher's hands nothing over,
+// and says why.
+TEST(PublisherHosts, ACutThatIsNoAddressHandsNothingOver) {
+    const PublisherHosts hosts = Publisher();
+    const struct {
+        std::u16string_view url;
+        std::string_view why;
+    } cases[] = {
+        {u"x-foo:playgame http://127.0.0.1:47810 .publisher.co.uk/",
+         "is no address the engines would load"},
+        {u"x-foo:playgame http://127.0.0.1:47810\uff0f.publisher.co.uk/",
+         "is no address the engines would load"},
+        {u"x-foo:playgame http://127.0.0.1%2F.publisher.co.uk/",
+         "is no address the engines would load"},
+        {u"http://127.0.0.+1:47810/game/play.htm?playgame=1", "is not on the publisher's hosts"},
+        {u"x-wrap:playgame", "is no web address"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(GameAddress(CDuiString(c.url), hosts, &why).has_value()) << Narrow(c.url);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    EXPECT_EQ(GameAddress(CDuiString(u"x-foo:playgame http://0x7f.1:47810/game"), hosts),
+              std::optional(CDuiString(u"http://0x7f.1:47810/game")));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/LinkTrailer.h"
 #include "kit/control/ContentPolicy.h"
 #include "kit/string/Utf.h"
+#include "tools/pack/AddressCheck.h"
 #include "tools/pack/Commands.h"
 #include "tools/pack/FileIo.h"
 
@@ -156,6 +157,16 @@ int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err)
                    "\"https://example.com/login|https://example.com/service\"); add "
                    "--allow-no-login to write it anyway\n";
             return kExitFailure;
+        }
+        // The launcher loads these itself: each reader on the way must read the same host.
+        int position = 0;
+        for (const std::string& entry : LinkTrailerEntries(args[2])) {
+            if (const auto why = AmbiguousWebAddress(entry)) {
+                err << "microclient-pack: entry " << position << " \"" << Printable(entry)
+                    << "\" is refused: " << *why << "\n";
+                return kExitFailure;
+            }
+            ++position;
         }
         // Ended by a zero byte, so that nothing written behind it later (a signature) is read as
         // links.
