@@ -132,8 +132,13 @@ int main(int argc, char** argv) {
     {
         std::string error;
         auto archive = PackSkinFolder(skin, error);
-        if (!archive || !kit::CPaintManagerUI::SetResourceZip(*archive, error)) {
+        if (!archive) {
             std::fprintf(stderr, "bench-win32-paint: %s\n", error.c_str());
+            return 1;
+        }
+        kit::ReadFailure why;
+        if (!kit::CPaintManagerUI::SetResourceZip(*archive, why)) {
+            std::fprintf(stderr, "bench-win32-paint: %s\n", why.Describe().c_str());
             return 1;
         }
         win32platform::Win32PictureDecoder decoder;

@@ -105,15 +105,15 @@ private:
     kit::HWND m_window;
 };
 
+// A function of the system's calling convention: a lambda converts to none on 32-bit Windows.
+BOOL CALLBACK CountChild(HWND /*child*/, LPARAM counted) {
+    ++*reinterpret_cast<int*>(counted);
+    return TRUE;
+}
+
 int ChildWindows(HWND window) {
     int count = 0;
-    ::EnumChildWindows(
-        window,
-        [](HWND, LPARAM counted) -> BOOL {
-            ++*reinterpret_cast<int*>(counted);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    ::EnumChildWindows(window, CountChild, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
