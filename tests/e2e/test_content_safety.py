@@ -199,8 +199,9 @@ class ContentSafety(desktop.DesktopTestCase):
         self.wait_for_page("the launcher's page to show")
         time.sleep(1)
         shot = desktop.read_png(desktop.screenshot(os.path.join(self.folder, "unreachable.png")))
-        centre = self.page_point(288, 178)
-        r, g, b = shot.pixel(*centre)
+        # The panel's own colour, whatever line of its text crosses the centre.
+        x, y = self.page_point(288, 178)
+        r, g, b = shot.commonest(x - 40, y - 30, x + 40, y + 30)
         self.assertTrue(b > r and b > g and g < 100, f"the launcher's dark panel: {(r, g, b)}")
         tab = shot.pixel(*self.login.point(*OFFICIAL_SITE))
         self.assertFalse(tab[1] > 200 and tab[0] < 60, f"the painted tab shows: {tab}")

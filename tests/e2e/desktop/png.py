@@ -2,6 +2,7 @@
 
 import struct
 import zlib
+from collections import Counter
 from pathlib import Path
 
 from .waiting import HarnessError
@@ -141,3 +142,8 @@ class Image:
     def pixel(self, x, y):
         """(red, green, blue) of one pixel."""
         return self.rgba(x, y)[:3]
+
+    def commonest(self, left, top, right, bottom):
+        """The colour most pixels of a box share: a background read past the text drawn on it."""
+        counts = Counter(self.pixel(x, y) for y in range(top, bottom) for x in range(left, right))
+        return counts.most_common(1)[0][0]
