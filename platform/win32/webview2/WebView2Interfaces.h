@@ -5,7 +5,8 @@
 // versions of an interface derive from the earlier one as the definitions have them.
 #pragma once
 
-#include <windows.h>
+// The system's headers in the order every file of a web view takes them.
+#include "platform/win32/OleHeaders.h"
 
 #include <eventtoken.h>
 #include <objidl.h>
