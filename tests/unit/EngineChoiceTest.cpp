@@ -26,7 +26,7 @@ TEST(EngineChoiceTest, ReadsTheSettingsTexts) {
         {u"webview", std::nullopt},
         {u"edge", std::nullopt},
         {u"ie", std::nullopt},
-        {u"webview2\u0000", std::nullopt},
+        {std::u16string(u"webview2\0", 9), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kit::ParseBrowserEngineChoice(c.text), c.choice)
