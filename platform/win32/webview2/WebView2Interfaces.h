@@ -63,6 +63,7 @@ struct ICoreWebView2ScriptDialogOpeningEventHandler;
 struct ICoreWebView2Settings;
 struct ICoreWebView2Settings2;
 struct ICoreWebView2Settings3;
+struct ICoreWebView2SourceChangedEventArgs;
 struct ICoreWebView2SourceChangedEventHandler;
 struct ICoreWebView2StateChangedEventHandler;
 struct ICoreWebView2TrySuspendCompletedHandler;
@@ -702,6 +703,15 @@ struct ICoreWebView2CallDevToolsProtocolMethodCompletedHandler : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, LPCWSTR result) = 0;
 };
 
+struct ICoreWebView2SourceChangedEventArgs : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_IsNewDocument(BOOL* value) = 0;
+};
+
+struct ICoreWebView2SourceChangedEventHandler : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2SourceChangedEventArgs* args) = 0;
+};
+
 __CRT_UUID_DECL(ICoreWebView2Deferral, 0xc10e7f7b, 0xb585, 0x46f0, 0xa6, 0x23, 0x8b, 0xef, 0xbf,
                 0x3e, 0x4e, 0xe0)
 __CRT_UUID_DECL(ICoreWebView2Settings, 0xe562e4f0, 0xd7fa, 0x43ac, 0x8d, 0x71, 0xc0, 0x51, 0x50,
@@ -788,3 +798,7 @@ __CRT_UUID_DECL(ICoreWebView2DownloadOperation, 0x3d6b6cf2, 0xafe1, 0x44c7, 0xa9
                 0x17, 0x71, 0x43, 0x36)
 __CRT_UUID_DECL(ICoreWebView2CallDevToolsProtocolMethodCompletedHandler, 0x5c4889f0, 0x5ef6, 0x4c5a,
                 0x95, 0x2c, 0xd8, 0xf1, 0xb9, 0x2d, 0x05, 0x74)
+__CRT_UUID_DECL(ICoreWebView2SourceChangedEventArgs, 0x31e0e545, 0x1dba, 0x4266, 0x89, 0x14, 0xf6,
+                0x38, 0x48, 0xa1, 0xf7, 0xd7)
+__CRT_UUID_DECL(ICoreWebView2SourceChangedEventHandler, 0x3c067f9f, 0x5388, 0x4772, 0x8b, 0x48,
+                0x79, 0xf7, 0xef, 0x1a, 0xb3, 0x7c)
