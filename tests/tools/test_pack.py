@@ -37,6 +37,7 @@ DEFAULTS = {
     "czRect": NO_RECT,
     "ltRect": NO_RECT,
     "kfRect": NO_RECT,
+    "webEngine": "",
 }
 
 BOM = b"\xef\xbb\xbf"
@@ -107,6 +108,8 @@ class ConfigCommandTest(unittest.TestCase):
             ("space before a separator shifts the numbers",
              document('<loginWebRect value="287 ,167,863,522"/>'),
              {"loginWebRect": [287, 0, 167, 863]}),
+            ("the engine setting as written",
+             document('<webEngine value="WebView2"/>'), {"webEngine": "WebView2"}),
             ("any character separates",
              document('<closeRect value="1;2;3;4"/>'), {"closeRect": [1, 2, 3, 4]}),
             ("empty field is 0",
