@@ -16,6 +16,9 @@ struct ClientConfig {
     kit::RECT czRect;
     kit::RECT ltRect;
     kit::RECT kfRect;
+    // Which web engine shows the pages where the platform has more than one (Windows): "auto"
+    // (the default, also when empty), "webview2" or "webbrowser".
+    kit::CDuiString webEngine;
 };
 
 // The one record of the process; never null.

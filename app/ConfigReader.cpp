@@ -59,7 +59,7 @@ struct Key {
 };
 
 // The order in which keys are tried; the first exact match decides.
-const std::array<Key, 11> kKeys{{
+const std::array<Key, 12> kKeys{{
     {u"loginWebRect", &ClientConfig::loginWebRect},
     {u"closeRect", &ClientConfig::closeRect},
     {u"miniRect", &ClientConfig::miniRect},
@@ -71,6 +71,7 @@ const std::array<Key, 11> kKeys{{
     {u"czRect", &ClientConfig::czRect},
     {u"ltRect", &ClientConfig::ltRect},
     {u"kfRect", &ClientConfig::kfRect},
+    {u"webEngine", &ClientConfig::webEngine},
 }};
 
 template <class... Ts> struct Overloaded : Ts... {

@@ -8,6 +8,7 @@
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/Diagnostics.h"
+#include "kit/platform/EngineChoice.h"
 #include "login/CMicroClientLogin.h"
 
 #include <memory>
@@ -27,6 +28,13 @@ int RunClient(kit::PlatformSession& platform, const kit::ResourceModule& resourc
     // A player's screen too small for the artwork at its scale gets it whole at a lower one.
     platform.FitScaleTo(GetClientConfig()->loginFrameSize);
     kit::SetBrowserProfileName(GetClientConfig()->clientName);
+    const auto engine = kit::ParseBrowserEngineChoice(GetClientConfig()->webEngine.View());
+    if (!engine) {
+        kit::Warn(kit::kConfigDiagnostics,
+                  "webEngine \"" + GetClientConfig()->webEngine.ToUtf8() +
+                      "\" is none of auto, webview2, webbrowser: the engine is chosen as for auto");
+    }
+    kit::SetBrowserEngineChoice(engine.value_or(kit::BrowserEngineChoice::Automatic));
     const ClaimedProfile profile = ClaimBrowserProfile(GetClientConfig()->clientName.View());
     kit::SetBrowserProfileSlot(profile.slot);
     if (profile.slot == 0) {

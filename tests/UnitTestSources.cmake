@@ -28,6 +28,7 @@ set(microclient_portable_unit_tests
   unit/BrowserControlTest.cpp
   unit/BrowserInputTest.cpp
   unit/SettingWhileRunningTest.cpp
+  unit/EngineChoiceTest.cpp
   unit/GamePathTest.cpp
   unit/ZipArchiveTest.cpp
   unit/SkinFailureTest.cpp

@@ -4,32 +4,12 @@
 #include "platform/win32/ComValues.h"
 #include "platform/win32/OleControlSite.h"
 #include "platform/win32/Win32Dpi.h"
+#include "platform/win32/Win32Keys.h"
 
 #include "kit/platform/BrowserHost.h"
 #include "kit/platform/Diagnostics.h"
 
 namespace win32platform {
-namespace {
-
-// Shift, Ctrl, Alt and the Windows keys as they are held while the key arrives, in the kit's bits.
-std::uint32_t HeldModifiers() {
-    std::uint32_t modifiers = kit::kNoModifier;
-    if (::GetKeyState(VK_SHIFT) < 0) {
-        modifiers |= kit::kModifierShift;
-    }
-    if (::GetKeyState(VK_CONTROL) < 0) {
-        modifiers |= kit::kModifierControl;
-    }
-    if (::GetKeyState(VK_MENU) < 0) {
-        modifiers |= kit::kModifierAlt;
-    }
-    if (::GetKeyState(VK_LWIN) < 0 || ::GetKeyState(VK_RWIN) < 0) {
-        modifiers |= kit::kModifierMeta;
-    }
-    return modifiers;
-}
-
-} // namespace
 
 PageMessage ReadPageMessage(DWORD type) {
     switch (type & MB_TYPEMASK) {

@@ -4,6 +4,7 @@
 
 #include "platform/win32/ComValues.h"
 #include "platform/win32/NavigateErrorKind.h"
+#include "platform/win32/OwnPageAddress.h"
 #include "platform/win32/Win32Diagnostics.h"
 #include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32WindowSystem.h"
@@ -22,23 +23,6 @@ using Microsoft::WRL::ComPtr;
 constexpr DWORD kNewWindowUserInitiated = 0x2;
 
 constexpr char16_t kBlankAddress[] = u"about:blank";
-
-// A document made from text has a data: address: the kit knows its own pages by it.
-kit::CDuiString DataAddress(const kit::CDuiString& html) {
-    std::u16string address = u"data:text/html;charset=utf-8,";
-    for (const unsigned char byte : html.ToUtf8()) {
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-            byte == '~') {
-            address += static_cast<char16_t>(byte);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-            address.append(escaped, escaped + 3);
-        }
-    }
-    return kit::CDuiString(std::move(address));
-}
 
 struct SafeArrayDestroyer {
     void operator()(SAFEARRAY* array) const { ::SafeArrayDestroy(array); }
@@ -289,9 +273,9 @@ void Win32Browser::NavigateTo(const kit::CDuiString& url) {
 }
 
 // The control makes a page from text in a blank document: the blank document's navigation is
-// reported as the page's own, under the address a document made from text has (see DataAddress).
+// reported as the page's own, under the address a document made from text has (see OwnPageAddress).
 void Win32Browser::LoadHtml(const kit::CDuiString& html) {
-    m_ownPage = OwnPage{html, DataAddress(html)};
+    m_ownPage = OwnPage{html, OwnPageAddress(html)};
     NavigateTo(kit::CDuiString(kBlankAddress));
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace win32platform {
@@ -32,6 +33,10 @@ public:
     bool IsLayered() const { return m_layered; }
     // Pixels of this colour (0xRRGGBB) are see-through and click-through.
     void SetColorKey(std::uint32_t rgb);
+    // The key colour (0xRRGGBB) the window was given, if any.
+    std::optional<std::uint32_t> ColorKey() const {
+        return m_hasColorKey ? std::optional<std::uint32_t>(m_colorKey) : std::nullopt;
+    }
     // Clips the window to the bands (kit units); none: no region.
     void SetRegion(std::vector<kit::RECT> bands);
     // Paints the rectangle (kit units) again: WM_PAINT, or one posted repaint of what changed.

@@ -234,6 +234,11 @@ void Win32WindowSystem::SetColorKey(kit::HWND window, std::uint32_t rgb) {
     }
 }
 
+std::optional<std::uint32_t> Win32WindowSystem::ColorKeyOf(kit::HWND window) {
+    Win32NativeWindow* record = Record(window);
+    return record != nullptr ? record->Surface().ColorKey() : std::nullopt;
+}
+
 void Win32WindowSystem::SetRegion(kit::HWND window, const std::vector<kit::RECT>& bands) {
     if (Win32NativeWindow* record = Record(window)) {
         record->Surface().SetRegion(bands);

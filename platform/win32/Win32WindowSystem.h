@@ -7,7 +7,9 @@
 
 #include "kit/platform/WindowSystem.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,9 @@ public:
 
     // Filters see each message of RunMessageLoop, in the order added, before it is translated and
     // dispatched. A filter may be added or removed while the loop runs, also from inside a filter.
+    // The key colour the kit gave window (see SetColorKey), if any.
+    std::optional<std::uint32_t> ColorKeyOf(kit::HWND window);
+
     void AddMessageFilter(IMessageFilter* filter);
     void RemoveMessageFilter(IMessageFilter* filter);
 

@@ -37,6 +37,7 @@ DEFAULTS = {
     "czRect": NO_RECT,
     "ltRect": NO_RECT,
     "kfRect": NO_RECT,
+    "webEngine": "",
 }
 
 BOM = b"\xef\xbb\xbf"
@@ -107,6 +108,8 @@ class ConfigCommandTest(unittest.TestCase):
             ("space before a separator shifts the numbers",
              document('<loginWebRect value="287 ,167,863,522"/>'),
              {"loginWebRect": [287, 0, 167, 863]}),
+            ("the engine setting as written",
+             document('<webEngine value="WebView2"/>'), {"webEngine": "WebView2"}),
             ("any character separates",
              document('<closeRect value="1;2;3;4"/>'), {"closeRect": [1, 2, 3, 4]}),
             ("empty field is 0",
@@ -168,6 +171,21 @@ class ConfigCommandTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, text(result.stderr))
                 self.assertEqual(result.stderr, b"")
                 self.assertEqual(config, {**DEFAULTS, **values})
+
+    def test_check_refuses_an_engine_the_launcher_does_not_know(self):
+        required = ('<loginFrameSize value="1,1"/><loginWebRect value="0,0,1,1"/>'
+                    '<playGamekeyWord value="k"/><clientName value="n"/>')
+        cases = [("", 0), ('<webEngine value="auto"/>', 0), ('<webEngine value="WebView2"/>', 0),
+                 ('<webEngine value="webbrowser"/>', 0), ('<webEngine value=""/>', 0),
+                 ('<webEngine value="webveiw2"/>', 1), ('<webEngine value="ie11"/>', 1)]
+        for extra, status in cases:
+            with self.subTest(extra=extra):
+                path = self.write("config.xml", document(required + extra))
+                result = run("config", "check", path)
+                self.assertEqual(result.returncode, status, text(result.stderr))
+                if status:
+                    self.assertIn("webEngine", text(result.stderr))
+                    self.assertIn("none of auto, webview2, webbrowser", text(result.stderr))
 
     def test_unreadable_documents_apply_no_setting(self):
         cases = [

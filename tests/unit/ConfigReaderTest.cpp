@@ -110,7 +110,7 @@ TEST(ConfigReader, EveryKeyReachesItsOwnField) {
         <loginWebRect value="1,1,1,1"/><closeRect value="2,2,2,2"/><miniRect value="3,3,3,3"/>
         <loginFrameSize value="4,5"/><loginURL value="u"/><playGamekeyWord value="k"/>
         <clientName value="n"/><gwRect value="6,6,6,6"/><czRect value="7,7,7,7"/>
-        <ltRect value="8,8,8,8"/><kfRect value="9,9,9,9"/></c>)");
+        <ltRect value="8,8,8,8"/><kfRect value="9,9,9,9"/><webEngine value="e"/></c>)");
     EXPECT_EQ(c.loginWebRect, (RECT{1, 1, 1, 1}));
     EXPECT_EQ(c.closeRect, (RECT{2, 2, 2, 2}));
     EXPECT_EQ(c.miniRect, (RECT{3, 3, 3, 3}));
@@ -122,6 +122,7 @@ TEST(ConfigReader, EveryKeyReachesItsOwnField) {
     EXPECT_EQ(c.czRect, (RECT{7, 7, 7, 7}));
     EXPECT_EQ(c.ltRect, (RECT{8, 8, 8, 8}));
     EXPECT_EQ(c.kfRect, (RECT{9, 9, 9, 9}));
+    EXPECT_EQ(c.webEngine, u"e");
 }
 
 TEST(ConfigReader, RectanglesAndSizesFollowTheNumberRules) {

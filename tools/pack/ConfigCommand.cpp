@@ -1,6 +1,7 @@
 // microclient-pack config FILE
 #include "app/ConfigReader.h"
 #include "app/SkinContract.h"
+#include "kit/platform/EngineChoice.h"
 #include "tools/pack/Commands.h"
 #include "tools/pack/FileIo.h"
 
@@ -59,6 +60,15 @@ int CheckConfig(const std::string& path, std::ostream& err) {
             ++missing;
         }
     }
+    // A publisher's misspelt engine would silently become the automatic choice at run time.
+    for (auto node = document.GetRoot().GetChild(); node.IsValid(); node = node.GetSibling()) {
+        if (node.GetName() == u"webEngine" && node.GetAttributeName(0) == u"value" &&
+            !kit::ParseBrowserEngineChoice(node.GetAttributeValue(0).View())) {
+            err << path << ": webEngine \"" << node.GetAttributeValue(0).ToUtf8()
+                << "\" is none of auto, webview2, webbrowser\n";
+            ++missing;
+        }
+    }
     return missing == 0 ? 0 : kExitFailure;
 }
 
@@ -100,6 +110,7 @@ int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err
     json["czRect"] = Rect(config.czRect);
     json["ltRect"] = Rect(config.ltRect);
     json["kfRect"] = Rect(config.kfRect);
+    json["webEngine"] = config.webEngine.ToUtf8();
     out << json.dump(2) << "\n";
 
     if (!valid) {
