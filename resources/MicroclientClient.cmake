@@ -36,7 +36,8 @@ include(${MICROCLIENT_PLATFORM_CLIENT})
 #   [SKIN <folder>]      skin folder: its files are packed into a zip archive, compiled in as
 #                        resource "ZIPRES" 101 (re-packed when a file is added, changed or removed)
 #   SITE_HOME <url>      the site's home page, opened by the login window's links
-#   SITE_PAY <url>       the site's payment page
+#   SITE_PAY <url>       the site's payment page; an http or https address of either whose host
+#                        readers could read apart (microclient-pack site check) fails the build
 #   [TITLE <text>]       the game's name for players: the game window's caption and the menu
 #                        entry's name (without it the caption is "Quillmere", the entry the target)
 #   [LINKS <text>]       link trailer appended to the executable after linking, and again to the
@@ -111,8 +112,13 @@ function(microclient_add_client target)
   endif()
 
   # A document the launcher cannot read, or a skin without what the launcher looks up, fails here,
-  # naming the file, rather than shipping a window that shows nothing.
-  set(checks "")
+  # naming the file, rather than shipping a window that shows nothing. A site address whose host
+  # readers could read apart fails here too, naming the address, whatever SKIP_CHECKS says: the
+  # site's hosts are the publisher's.
+  # A ';' in an address would split it into two arguments.
+  string(REPLACE ";" "$<SEMICOLON>" home_argument "${ARG_SITE_HOME}")
+  string(REPLACE ";" "$<SEMICOLON>" pay_argument "${ARG_SITE_PAY}")
+  set(checks COMMAND ${MICROCLIENT_PACK} site check "${home_argument}" "${pay_argument}")
   set(check_inputs "")
   if(NOT ARG_CONFIG AND NOT ARG_SKIP_CHECKS)
     message(FATAL_ERROR "microclient_add_client(${target}): CONFIG is required: without a "
@@ -133,7 +139,7 @@ function(microclient_add_client target)
     ${checks}
     COMMAND ${CMAKE_COMMAND} -E touch "${gen}/checked"
     DEPENDS ${check_inputs} ${MICROCLIENT_TOOL_DEPENDS}
-    COMMENT "Checking the configuration and skin of ${target}"
+    COMMENT "Checking the configuration, skin and site addresses of ${target}"
     VERBATIM)
 
   _microclient_cxx_string(home "${ARG_SITE_HOME}")

@@ -202,6 +202,32 @@ void CWebBrowserUI::OnCommitted(const CDuiString& url) {
     }
 }
 
+// The view approved the document by the address it reported. Where the engine's own address has
+// another host (a name that the view's toolkit took for an IPv4 address), the document is judged
+// as a navigation to where the engine really is: what would have been refused there is not shown,
+// and a click that would have left for the user's browser leaves now.
+bool CWebBrowserUI::OnEngineAddressRead(const CDuiString& reportedUrl, const CDuiString& engineUrl,
+                                        bool userGesture) {
+    const auto reported = ParseWebAddress(reportedUrl.View());
+    const auto engine = ParseWebAddress(engineUrl.View());
+    if (reported && engine && reported->scheme == engine->scheme &&
+        reported->host == engine->host) {
+        return true;
+    }
+    const NavigationVerdict verdict =
+        DecideNavigation(engineUrl.View(), true, userGesture, m_hostFilter);
+    if (verdict == NavigationVerdict::Allow) {
+        return true;
+    }
+    Warn(kWebDiagnostics, "the browser control " + GetName().ToUtf8() + " shows nothing of \"" +
+                              engineUrl.ToUtf8() + "\": the engine is there, not at \"" +
+                              reportedUrl.ToUtf8() + "\" as reported");
+    if (verdict == NavigationVerdict::OpenOutside && GetShell() != nullptr) {
+        GetShell()->Open(engineUrl);
+    }
+    return false;
+}
+
 void CWebBrowserUI::OnLoaded(const CDuiString& url) {
     // A reload keeps the address: its document counts afresh once it has loaded.
     if (!HasScheme(url, u"data")) {

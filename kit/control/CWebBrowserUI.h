@@ -73,6 +73,8 @@ private:
     bool LoadsWhereApproved(const CDuiString& url) const;
     bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) override;
     void OnCommitted(const CDuiString& url) override;
+    bool OnEngineAddressRead(const CDuiString& reportedUrl, const CDuiString& engineUrl,
+                             bool userGesture) override;
     void OnLoaded(const CDuiString& url) override;
     void OnLoadFailed(const CDuiString& url, int errorCode, LoadFailureKind kind) override;
     bool OnNewWindowRequested(const CDuiString& url, const CDuiString& fromUrl,

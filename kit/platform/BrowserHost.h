@@ -35,6 +35,13 @@ public:
     // The main frame's new document is in place: from now on it shows url, while what the
     // document needs (pictures, scripts) may still be on its way.
     virtual void OnCommitted(const CDuiString& url) = 0;
+    // The engine's own text of the address of the main frame's document that OnCommitted
+    // reported as reportedUrl, where the view can read it only once the document is in place (its
+    // toolkit hands over addresses re-read by rules of its own); userGesture when a click or key
+    // of the user started the navigation that brought it. False: the document is not to stay, and
+    // the view leaves it for a blank page.
+    virtual bool OnEngineAddressRead(const CDuiString& reportedUrl, const CDuiString& engineUrl,
+                                     bool userGesture) = 0;
     // The main frame's document has loaded, with everything it needs.
     virtual void OnLoaded(const CDuiString& url) = 0;
     // The main frame could not load url; the engine's error code says why, kind what it means.

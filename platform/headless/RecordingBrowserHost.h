@@ -85,6 +85,13 @@ public:
             m_events.OnLoaded(kit::CDuiString(url));
             return true;
         }
+        // The engine's own address of the document reported at reportedUrl, read once it is in
+        // place; true when it may stay.
+        bool ReadEngineAddress(std::u16string_view reportedUrl, std::u16string_view engineUrl,
+                               bool userGesture = false) {
+            return m_events.OnEngineAddressRead(kit::CDuiString(reportedUrl),
+                                                kit::CDuiString(engineUrl), userGesture);
+        }
         // The page sets its title.
         void SetTitle(std::u16string_view title) {
             m_log.title = kit::CDuiString(title);

@@ -181,6 +181,7 @@ void QtBrowser::MakePage() {
             m_page->history()->clear();
         }
         m_events.OnCommitted(EngineAddress(url));
+        CheckEngineAddress(url);
     });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &QtBrowser::OnNewWindow);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &QtBrowser::OnLoadingChanged);
@@ -394,6 +395,32 @@ void QtBrowser::ApplyPageRules(const QUrl& url) {
         m_page->SetClipboardAllowed(
             m_events.OnPermissionRequested(kit::PagePermission::Clipboard, address, false));
     }
+}
+
+void QtBrowser::OnMainFrameAccepted(const QUrl& url, bool userGesture) {
+    m_navigationByUser = userGesture;
+    ApplyPageRules(url);
+}
+
+// Qt hands over the engine's addresses re-read by QUrl, which takes some names for IPv4 addresses
+// ("127.0.0.+1" for 127.0.0.1): the control hears the engine's own text from the document, and a
+// document it does not let stay is left for a blank page.
+void QtBrowser::CheckEngineAddress(const QUrl& reported) {
+    if (m_page == nullptr || (reported.scheme() != QStringLiteral("http") &&
+                              reported.scheme() != QStringLiteral("https"))) {
+        return;
+    }
+    ReadEngineAddress(
+        *m_page, reported,
+        [self = QPointer<QtBrowser>(this), reportedUrl = EngineAddress(reported),
+         userGesture = m_navigationByUser](const kit::CDuiString& engineUrl) {
+            if (self == nullptr || self->m_page == nullptr) {
+                return;
+            }
+            if (!self->m_events.OnEngineAddressRead(reportedUrl, engineUrl, userGesture)) {
+                self->m_page->load(QUrl(QStringLiteral("about:blank")));
+            }
+        });
 }
 
 void QtBrowser::OfferFullscreen(bool offered) {

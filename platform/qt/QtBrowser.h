@@ -48,6 +48,10 @@ public:
     // address.
     void ApplyPageRules(const QUrl& url);
 
+    // The main frame is on its way to a new address; userGesture when the user's click or key
+    // started it.
+    void OnMainFrameAccepted(const QUrl& url, bool userGesture);
+
     kit::IBrowserEvents& Events() { return m_events; }
     // Whether the user clicked or typed in the view a moment ago.
     bool UserActedJustNow() const;
@@ -74,6 +78,7 @@ private:
     void AnswerPermissions();
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     void OnNewWindow(QWebEngineNewWindowRequest& request);
+    void CheckEngineAddress(const QUrl& reported);
 
     QPointer<QtNativeWindow> m_window;
     QtBrowserHost& m_host;
@@ -85,6 +90,7 @@ private:
     bool m_navigated = false;    // told to go anywhere yet
     bool m_adoptedSpare = false; // its page is the host's spare, not yet at its first address
     bool m_pageFullscreen = false;
+    bool m_navigationByUser = false; // the main frame's latest navigation came from a click or key
     bool m_fullscreenOffered = false;
     std::vector<std::function<void(QtWebPage&)>> m_pending;
     QPointer<QWebEngineView> m_view;

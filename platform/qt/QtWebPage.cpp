@@ -96,7 +96,7 @@ bool QtWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
     const bool accepted =
         m_browser->Events().OnNavigationRequested(EngineAddress(url), isMainFrame, userGesture);
     if (accepted && isMainFrame) {
-        m_browser->ApplyPageRules(url);
+        m_browser->OnMainFrameAccepted(url, userGesture);
     }
     return accepted;
 }

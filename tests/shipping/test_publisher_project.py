@@ -1,7 +1,8 @@
 """A publisher's own project (tests/fixtures/publisher) brands a client from the product's sources:
 it builds without the product's tests and demo, installs stripped with its links, makes a Debian
 package that installs (as root), runs from its menu entry's command on a virtual desktop and goes
-again; broken configurations, skins and links fail its build, naming the file.
+again; broken configurations, skins and links fail its build, naming the file, and site addresses
+whose host readers read apart fail it naming the address.
 
 Arguments: the product's source folder. Builds in a scratch folder of its own (several minutes).
 """
@@ -165,6 +166,20 @@ class PublisherProject(unittest.TestCase):
         for settings, complaint in cases:
             with self.subTest(complaint):
                 self.assertEqual(self.configure(**settings).returncode, 0)
+                built = run("cmake", "--build", self.build, "--target", "starfall", check=False)
+                self.assertNotEqual(built.returncode, 0, "the build fails")
+                self.assertIn(complaint, built.stdout + built.stderr)
+        # A site address whose host readers read apart: the build names the address and the host.
+        port = desktop.DEMO_SITE_PORT
+        for site, complaint in (
+                (f"http://0x7f.1:{port}",
+                 f'(SITE_HOME) "http://0x7f.1:{port}/" is refused: its host "0x7f.1" is read as '
+                 '"127.0.0.1"'),
+                (f"http://127.0.0.+1:{port}",
+                 f'(SITE_PAY) "http://127.0.0.+1:{port}/pay.htm" is refused: its host '
+                 '"127.0.0.+1" is a name')):
+            with self.subTest(site):
+                self.assertEqual(self.configure(STARFALL_SITE=site).returncode, 0)
                 built = run("cmake", "--build", self.build, "--target", "starfall", check=False)
                 self.assertNotEqual(built.returncode, 0, "the build fails")
                 self.assertIn(complaint, built.stdout + built.stderr)

@@ -346,7 +346,8 @@ class LinksCommandTest(unittest.TestCase):
                 self.assertIn(reason, text(result.stderr))
                 self.assertEqual(self.snapshot(self.exe), before, "the executable is untouched")
         # An internationalised name, in either spelling, is one host to every reader.
-        for entry in ("https://m\u00fcnchen.example/login", "https://xn--mnchen-3ya.example/"):
+        for entry in ("https://m\u00fcnchen.example/login", "https://xn--mnchen-3ya.example/",
+                      "http://[::1]:47810/login"):
             with self.subTest(entry=entry):
                 self.change("set", self.exe, f"{entry}|x")
 
@@ -498,6 +499,58 @@ class LinksCommandTest(unittest.TestCase):
                                      "no temporary file left behind")
 
 
+class SiteCommandTest(unittest.TestCase):
+    """The site's home and payment pages are read as the link entries are: a host that readers
+    could read apart is refused, naming the address and the host; anything else passes quietly."""
+
+    HOME = "https://publisher.example/"
+    PAY = "https://publisher.example/pay.htm"
+
+    def test_check_refuses_an_address_whose_host_readers_read_apart(self):
+        cases = [
+            ("http://127.0.0.+1:47810/", '"127.0.0.+1" is a name that some readers take'),
+            ("http://0x7f.1:47810/", 'its host "0x7f.1" is read as "127.0.0.1"'),
+            ("http://127.1/pay.htm", 'its host "127.1" is read as "127.0.0.1"'),
+            ("http://pub.example\\@evil.example/", 'a backslash ends its host "pub.example"'),
+            ("https://pub.example@evil.example/", 'names a user before its host "evil.example"'),
+            ("http://evil.example%2F.pub.example/", "the engines read no web address in it"),
+            ("http://evil.example .pub.example/", "the engines read no web address in it"),
+            ("https://", "the engines read no web address in it"),
+            ("https://\uff50ub.example/", 'its host "\uff50ub.example" is read as "pub.example"'),
+            ("https:pub.example/", "exactly two slashes"),
+        ]
+        for address, reason in cases:
+            for which, args in (("SITE_HOME", (address, self.PAY)),
+                                ("SITE_PAY", (self.HOME, address))):
+                with self.subTest(address=address, which=which):
+                    result = run("site", "check", *args)
+                    self.assertEqual(result.returncode, EXIT_FAILURE)
+                    self.assertEqual(result.stdout, b"")
+                    complaint = text(result.stderr)
+                    self.assertIn(f'({which}) "{address}" is refused', complaint)
+                    self.assertIn(reason, complaint)
+                    self.assertEqual(len(complaint.splitlines()), 1, "only that address")
+        result = run("site", "check", "http://0x7f.1/", "http://127.0.0.+1/pay.htm")
+        self.assertEqual(result.returncode, EXIT_FAILURE)
+        self.assertEqual(len(text(result.stderr).splitlines()), 2, "both addresses are named")
+
+    def test_check_passes_addresses_every_reader_reads_alike(self):
+        cases = [
+            (self.HOME, self.PAY),
+            ("http://127.0.0.1:47810/", "http://127.0.0.1:47810/pay.htm"),
+            ("https://PUBLISHER.example./", "https://publisher.example/pay.htm?a=1;b=2#top"),
+            ("https://m\u00fcnchen.example/", "https://xn--mnchen-3ya.example/pay.htm"),
+            ("http://[::1]:8080/", "https://publisher.example:8443/pay.htm"),
+            # Not a web address: the launcher does not read a host in it.
+            ("mailto:pay@publisher.example", "publisher.example/pay.htm"),
+        ]
+        for home, pay in cases:
+            with self.subTest(home=home, pay=pay):
+                result = run("site", "check", home, pay)
+                self.assertEqual(result.returncode, 0, text(result.stderr))
+                self.assertEqual((result.stdout, result.stderr), (b"", b""))
+
+
 class UsageTest(unittest.TestCase):
     def test_usage_errors(self):
         folder = tempfile.TemporaryDirectory(prefix="pack-usage-")
@@ -518,6 +571,10 @@ class UsageTest(unittest.TestCase):
             ["links", "set", exe, "a|b", "extra"],
             ["links", "clear"],
             ["links", "append", exe, "a|b"],
+            ["site"],
+            ["site", "check", "https://publisher.example/"],
+            ["site", "check", "https://publisher.example/", "https://publisher.example/", "x"],
+            ["site", "show", "https://publisher.example/", "https://publisher.example/"],
         ]
         for args in cases:
             with self.subTest(args=args):

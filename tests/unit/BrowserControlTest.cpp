@@ -162,6 +162,15 @@ public:
     std::vector<std::string> notes;
 };
 
+class RecordingDiagnostics final : public kit::IDiagnostics {
+public:
+    void Report(std::string_view category, kit::DiagnosticLevel,
+                std::string_view message) override {
+        warnings.push_back(std::string(category) + ": " + std::string(message));
+    }
+    std::vector<std::string> warnings;
+};
+
 class RecordingShell final : public kit::IShell {
 public:
     void Open(const kit::CDuiString& address) override { opened.push_back(address.ToUtf8()); }
@@ -392,6 +401,58 @@ TEST_F(BrowserEventsTest, TheMainFrameStaysOnTheAllowedHosts) {
     handler.notes.clear();
     EXPECT_FALSE(Page().RequestNavigation(u"http://a.test/stop"))
         << "the handler still decides first";
+}
+
+// A view whose toolkit re-reads the engine's addresses (Qt's QUrl takes the name "127.0.0.+1" for
+// 127.0.0.1) reads the engine's own address once the document is in place: the document stays only
+// where the navigation policy would have let it go by that address.
+TEST_F(BrowserEventsTest, ADocumentStaysOnlyWhereTheEnginesOwnAddressMayGo) {
+    control->SetHostFilter([](std::u16string_view name) {
+        return name == u"127.0.0.1" || name == u"a.test" || name.ends_with(u".a.test");
+    });
+    struct Case {
+        const char16_t* reported;
+        const char16_t* engine;
+        bool userGesture;
+        bool stays;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {u"http://127.0.0.1:47810/b.html", u"http://127.0.0.1:47810/b.html", false, true},
+        {u"http://a.test/x", u"http://A.TEST./x", false, true},
+        {u"http://127.0.0.1/", u"http://0x7f.0.0.1/", false, true},
+        // Another host, but one the pages may go to, or another scheme on the same host.
+        {u"http://127.0.0.1/", u"http://game.a.test/", false, true},
+        {u"http://127.0.0.1/", u"https://127.0.0.1/", false, true},
+        // A name the toolkit took for the publisher's address: a script's navigation goes nowhere,
+        // a click leaves for the user's browser, with the engine's own address.
+        {u"http://127.0.0.1:47810/b.html", u"http://127.0.0.+1:47810/b.html", false, false},
+        {u"http://127.0.0.1:47810/b.html",
+         u"http://127.0.0.+1:47810/b.html",
+         true,
+         false,
+         {"http://127.0.0.+1:47810/b.html"}},
+        {u"http://127.0.0.1/", u"http://0x7f.+1/", false, false},
+        {u"http://127.0.0.1/", u"http://stranger.test/", true, false, {"http://stranger.test/"}},
+        // What the engine says is no address at all.
+        {u"http://127.0.0.1/", u"", true, false},
+        {u"http://127.0.0.1/", u"http://evil.test%2F.a.test/", true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = kit::CDuiString(c.engine).ToUtf8();
+        shell->opened.clear();
+        handler.notes.clear();
+        EXPECT_EQ(Page().ReadEngineAddress(c.reported, c.engine, c.userGesture), c.stays) << name;
+        EXPECT_EQ(shell->opened, c.opened) << name;
+        EXPECT_TRUE(handler.notes.empty()) << name << ": no navigation of the handler's";
+    }
+    Installed<RecordingDiagnostics> diagnostics;
+    Page().ReadEngineAddress(u"http://127.0.0.1/b.html", u"http://127.0.0.+1/b.html");
+    EXPECT_EQ(diagnostics->warnings,
+              (std::vector<std::string>{
+                  "microclient.web: the browser control WebBrowser shows nothing of "
+                  "\"http://127.0.0.+1/b.html\": the engine is there, not at "
+                  "\"http://127.0.0.1/b.html\" as reported"}));
 }
 
 TEST_F(BrowserEventsTest, AFailedLoadShowsTheControlsPageAndRetriesFurtherApart) {

@@ -67,10 +67,15 @@ std::optional<std::string> AmbiguousWebAddress(std::string_view address) {
     if (authority.find(u'@') != std::u16string_view::npos) {
         return "it names a user before its host " + Quoted(parsed->host);
     }
-    std::u16string_view written = authority;
-    if (!written.starts_with(u'[')) {
-        written = written.substr(0, std::min(written.find(u':'), written.size()));
+    // The port follows the host's last character: a colon, or the bracket that ends an IPv6 one.
+    std::size_t hostEnd = authority.find(u':');
+    if (authority.starts_with(u'[')) {
+        hostEnd = authority.find(u']');
+        if (hostEnd != std::u16string_view::npos) {
+            ++hostEnd;
+        }
     }
+    const std::u16string_view written = authority.substr(0, std::min(hostEnd, authority.size()));
     std::u16string lower = kit::LowerAscii(written);
     if (lower.ends_with(u'.')) {
         lower.pop_back();

@@ -10,6 +10,7 @@ using Arguments = std::vector<std::string>;
 
 int RunConfigCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunLinksCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunSiteCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunSkinCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunIconCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 

@@ -16,6 +16,8 @@ constexpr const char* kUsage =
     "                                          replace the link trailer with TEXT (at most 256 "
     "bytes; refused without a login entry unless allowed)\n"
     "  microclient-pack links clear EXE        remove the link trailer\n"
+    "  microclient-pack site check HOME PAY    quiet unless the site's home or payment page has a "
+    "host that readers could read apart\n"
     "  microclient-pack skin dump SKIN LAYOUT [--size WxH]     the laid-out control tree as JSON\n"
     "  microclient-pack skin render SKIN LAYOUT [--size WxH] -o OUT.png [--hot NAME] [--pushed "
     "NAME]\n"
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "links") {
         return RunLinksCommand(rest, std::cout, std::cerr);
+    }
+    if (args[0] == "site") {
+        return RunSiteCommand(rest, std::cout, std::cerr);
     }
     if (args[0] == "skin") {
         return RunSkinCommand(rest, std::cout, std::cerr);
