@@ -129,11 +129,11 @@ HRESULT ProcessFailedArgs::get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIN
 }
 
 HRESULT DownloadStartingArgs::get_DownloadOperation(ICoreWebView2DownloadOperation** operation) {
-    LogLine("get_DownloadOperation not implemented");
-    if (operation != nullptr) {
-        *operation = nullptr;
+    if (operation == nullptr) {
+        return E_POINTER;
     }
-    return E_NOTIMPL;
+    *operation = ComPtr<ICoreWebView2DownloadOperation>(m_operation).Detach();
+    return S_OK;
 }
 HRESULT DownloadStartingArgs::get_Cancel(BOOL* cancel) {
     return GiveOut(m_cancel, cancel);
@@ -145,6 +145,7 @@ HRESULT DownloadStartingArgs::put_Cancel(BOOL cancel) {
 }
 HRESULT DownloadStartingArgs::put_ResultFilePath(LPCWSTR path) {
     m_resultFilePath = path != nullptr ? path : L"";
+    m_operation->SetResultFilePath(m_resultFilePath);
     LogLine("put_ResultFilePath " + Utf8(m_resultFilePath));
     return S_OK;
 }

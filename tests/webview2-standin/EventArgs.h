@@ -4,6 +4,7 @@
 
 #include "ComObject.h"
 #include "Deferral.h"
+#include "DownloadOperation.h"
 
 #include "platform/win32/webview2/WebView2Interfaces.h"
 
@@ -167,8 +168,10 @@ private:
 class DownloadStartingArgs final : public ComObject<ICoreWebView2DownloadStartingEventArgs,
                                                     ICoreWebView2DownloadStartingEventArgs> {
 public:
-    DownloadStartingArgs(std::wstring resultFilePath, std::shared_ptr<PendingDecision> decision)
-        : m_resultFilePath(std::move(resultFilePath)), m_decision(std::move(decision)) {}
+    DownloadStartingArgs(const std::wstring& uri, std::wstring resultFilePath,
+                         std::shared_ptr<PendingDecision> decision)
+        : m_resultFilePath(std::move(resultFilePath)), m_decision(std::move(decision)),
+          m_operation(Make<DownloadOperation>(uri, m_resultFilePath)) {}
     bool Cancelled() const { return m_cancel; }
 
     HRESULT STDMETHODCALLTYPE
@@ -186,6 +189,7 @@ public:
 private:
     std::wstring m_resultFilePath;
     std::shared_ptr<PendingDecision> m_decision;
+    ComPtr<DownloadOperation> m_operation;
     bool m_cancel = false;
     bool m_handled = false;
 };

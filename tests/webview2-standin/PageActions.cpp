@@ -340,7 +340,7 @@ std::string WebViewCore::ActDownload(const Directive& directive) {
     LogLine("event DownloadStarting " + Utf8(uri));
     auto decision = std::make_shared<PendingDecision>(m_dispatcher);
     const auto args = Make<DownloadStartingArgs>(
-        std::wstring(kDownloadFolder) + (name.empty() ? L"download" : name), decision);
+        uri, std::wstring(kDownloadFolder) + (name.empty() ? L"download" : name), decision);
     decision->Then(
         [args, uri] { LogLine("download " + Utf8(uri) + " cancel=" + Flag(args->Cancelled())); });
     ComPtr<ICoreWebView2> sender = m_view;

@@ -577,3 +577,30 @@ TEST_F(StandInPageTest, ScriptsCompleteLaterAndExitFullscreenLeavesIt) {
     ASSERT_TRUE(PumpUntil([&] { return id.has_value(); }));
     EXPECT_FALSE(id->empty());
 }
+
+TEST_F(StandInPageTest, ADownloadCarriesItsAddressAndWhereItWouldBeSaved) {
+    std::string address;
+    std::string saved;
+    EventRegistrationToken token;
+    session.view->add_DownloadStarting(
+        MakeCallback<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
+                     ICoreWebView2DownloadStartingEventArgs*>(
+            [&](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+                ComPtr<ICoreWebView2DownloadOperation> operation;
+                if (SUCCEEDED(args->get_DownloadOperation(&operation)) && operation) {
+                    LPWSTR text = nullptr;
+                    operation->get_Uri(&text);
+                    address = Take(text);
+                    args->put_ResultFilePath(L"C:\\users\\Public\\Downloads\\kept.exe");
+                    operation->get_ResultFilePath(&text);
+                    saved = Take(text);
+                }
+                return S_OK;
+            })
+            .Get(),
+        &token);
+    ASSERT_TRUE(Show({"download http://game.example/files/setup.exe?v=2"}));
+    ASSERT_TRUE(log.WaitFor("download http://game.example/files/setup.exe?v=2 cancel=0"));
+    EXPECT_EQ(address, "http://game.example/files/setup.exe?v=2");
+    EXPECT_EQ(saved, "C:\\users\\Public\\Downloads\\kept.exe");
+}
