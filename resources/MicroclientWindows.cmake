@@ -67,9 +67,14 @@ function(_microclient_windows_webview2 out target gen bootstrapper)
     return()
   endif()
   get_filename_component(file "${bootstrapper}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(NOT EXISTS "${file}" OR IS_DIRECTORY "${file}")
+  if(IS_DIRECTORY "${file}")
+    set(problem "is a folder")
+  elseif(NOT EXISTS "${file}")
+    set(problem "does not exist")
+  endif()
+  if(DEFINED problem)
     message(FATAL_ERROR "microclient_add_client(${target}): WEBVIEW2_BOOTSTRAPPER: the WebView2 "
-      "bootstrapper ${file} does not exist: give your copy of Microsoft's Evergreen bootstrapper "
+      "bootstrapper ${file} ${problem}: give your copy of Microsoft's Evergreen bootstrapper "
       "(MicrosoftEdgeWebview2Setup.exe)")
   endif()
   set(copy "${gen}/webview2/MicrosoftEdgeWebview2Setup.exe")
