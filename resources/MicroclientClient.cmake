@@ -52,6 +52,12 @@ include(${MICROCLIENT_PLATFORM_CLIENT})
 #                        hosts the windows may show besides those of the registrable domains of
 #                        SITE_HOME, SITE_PAY and the links: "game-cdn.example.net" (that host) or
 #                        "*.example.net" (that domain and every host under it)
+#   [WEBVIEW2_BOOTSTRAPPER <file>]
+#                        Windows: the publisher's copy of Microsoft's Evergreen WebView2 bootstrapper
+#                        (MicrosoftEdgeWebview2Setup.exe). The installer carries it and, where the
+#                        WebView2 runtime is missing, offers to run it (silent installs run it
+#                        silently); without it the installer offers Microsoft's download page. A file
+#                        that does not exist fails the configure; empty is none; Linux ignores it
 # )
 # Builds one branded launcher: everything that varies between clients is chosen here, at build time.
 # The target's name is the client's identity: executable, window class, desktop entry, icon name
@@ -61,7 +67,7 @@ include(${MICROCLIENT_PLATFORM_CLIENT})
 # .exe, signed when MICROCLIENT_SIGN is on, and cpack makes its NSIS installer.
 # Relative files resolve from the calling CMakeLists.txt.
 function(microclient_add_client target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "LINKS_WITHOUT_LOGIN;SKIP_CHECKS;NO_INSTALL" "CONFIG;ICON;MENU;SKIN;SITE_HOME;SITE_PAY;LINKS;TITLE" "ALLOWED_HOSTS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "LINKS_WITHOUT_LOGIN;SKIP_CHECKS;NO_INSTALL" "CONFIG;ICON;MENU;SKIN;SITE_HOME;SITE_PAY;LINKS;TITLE;WEBVIEW2_BOOTSTRAPPER" "ALLOWED_HOSTS")
   if(NOT target MATCHES "^[a-z0-9][a-z0-9.+-]*$")
     message(FATAL_ERROR "microclient_add_client(${target}): the target names the executable, the "
       "desktop entry and the package: use lower-case letters, digits, '.', '+' and '-'")
@@ -192,7 +198,7 @@ const char* ClientVersion() { return \"@version@\"; }
   # Package defaults for the calling project (include(CPack) after this call): each helper names
   # its settings in package_settings and gives their values as package_<setting>.
   _microclient_platform_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${version}"
-                                "${ARG_LINKS}" "${links_flags}")
+                                "${ARG_LINKS}" "${links_flags}" "${ARG_WEBVIEW2_BOOTSTRAPPER}")
   foreach(name IN LISTS package_settings)
     if(NOT DEFINED ${name})
       set(${name} "${package_${name}}" PARENT_SCOPE)

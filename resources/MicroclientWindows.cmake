@@ -59,11 +59,38 @@ function(_microclient_windows_file_name out title fallback)
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
+# The lines that give the installer the publisher's WebView2 bootstrapper (or none) as out. The
+# copy under gen follows the publisher's file at each configure and keeps its path safe for NSIS.
+function(_microclient_windows_webview2 out target gen bootstrapper)
+  set(${out} "" PARENT_SCOPE)
+  if(bootstrapper STREQUAL "")
+    return()
+  endif()
+  get_filename_component(file "${bootstrapper}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(IS_DIRECTORY "${file}")
+    set(problem "is a folder")
+  elseif(NOT EXISTS "${file}")
+    set(problem "does not exist")
+  endif()
+  if(DEFINED problem)
+    message(FATAL_ERROR "microclient_add_client(${target}): WEBVIEW2_BOOTSTRAPPER: the WebView2 "
+      "bootstrapper ${file} ${problem}: give your copy of Microsoft's Evergreen bootstrapper "
+      "(MicrosoftEdgeWebview2Setup.exe)")
+  endif()
+  set(copy "${gen}/webview2/MicrosoftEdgeWebview2Setup.exe")
+  configure_file("${file}" "${copy}" COPYONLY)
+  # Back quotes: CPack does not carry double quotes through to the script.
+  set(${out} "!define WEBVIEW2_BOOTSTRAPPER `${copy}`" PARENT_SCOPE)
+endfunction()
+
 # Installs the client as built (already stripped, with its links and signature) and gives the
 # defaults of an NSIS installer (resources/windows/NSIS.template.in): a Start-menu entry and a
-# desktop shortcut named by the title, an uninstaller in the system's list of programs.
-function(_microclient_platform_install target gen title icon version links links_flags)
+# desktop shortcut named by the title, an uninstaller in the system's list of programs, and the
+# WebView2 runtime's check (resources/windows/WebView2Runtime.nsh).
+function(_microclient_platform_install target gen title icon version links links_flags
+         webview2_bootstrapper)
   get_filename_component(product "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
+  _microclient_windows_webview2(webview2 ${target} "${gen}" "${webview2_bootstrapper}")
   install(PROGRAMS "$<TARGET_FILE:${target}>" DESTINATION .)
   if(title STREQUAL "")
     set(title "${target}")
@@ -109,7 +136,9 @@ function(_microclient_platform_install target gen title icon version links links
       "CPACK_MICROCLIENT_VERSION4;${dotted}"
       "CPACK_MICROCLIENT_PROGRAMFILES64;${programfiles64}"
       "CPACK_MICROCLIENT_INSTALLER_TARGET;${installer_target}"
-      "CPACK_MICROCLIENT_FINALIZE;${finalize}")
+      "CPACK_MICROCLIENT_FINALIZE;${finalize}"
+      "CPACK_MICROCLIENT_WEBVIEW2;${webview2}"
+      "CPACK_MICROCLIENT_NSIS_INCLUDE;${product}/resources/windows")
     list(POP_FRONT setting name)
     list(APPEND names ${name})
     set(package_${name} "${setting}" PARENT_SCOPE)

@@ -4,7 +4,9 @@ it with a throw-away certificate made here: the client is one signed GUI program
 its links; the NSIS installer is signed, installs silently under Wine per machine and per user,
 puts the client, its Start-menu entry and desktop shortcut and its entry in the system's list of
 programs in place, the installed client starts, and the silent uninstaller removes all of it. A
-missing certificate or a broken configuration fails the build, naming the file.
+missing certificate or a broken configuration fails the build, naming the file. Given a WebView2
+bootstrapper (a stand-in of ours), the installer runs it only where no runtime is registered; a
+missing bootstrapper fails the configure, naming the file.
 
 Arguments: the product's source folder. Environment: WINE (Wine's 64-bit loader). Builds in a
 scratch folder of its own (several minutes).
@@ -37,6 +39,14 @@ LINKS = f"{LOGIN_PAGE}|{SITE}/service.htm"
 TITLE = "Starfall Online"
 INSTALLER = "starfall-2.3.1-win64.exe"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\starfall"
+# Where the WebView2 runtime registers its version ("pv"), as the registry's own paths: per machine
+# it is the 32-bit view (WOW6432Node), never the 64-bit one.
+WEBVIEW2_CLIENT = r"Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+PER_MACHINE = rf"HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\{WEBVIEW2_CLIENT}"
+PER_MACHINE_64_BIT_VIEW = rf"HKEY_LOCAL_MACHINE\SOFTWARE\{WEBVIEW2_CLIENT}"
+PER_USER = rf"HKEY_CURRENT_USER\SOFTWARE\{WEBVIEW2_CLIENT}"
+RUNTIME_VERSION = "120.0.2210.91"  # what the stand-in registers, as the real bootstrapper would
+STANDIN = os.path.join(REPO, "tests", "shipping", "WebView2BootstrapperStandIn.cpp")
 # What Windows itself ships: the client needs no DLL beside it.
 SYSTEM_DLLS = {"advapi32", "comctl32", "comdlg32", "gdi32", "kernel32", "msimg32", "msvcrt",
                "ole32", "oleaut32", "shell32", "shlwapi", "urlmon", "user32", "uxtheme", "version",
@@ -79,6 +89,7 @@ class WindowsPublisherProject(unittest.TestCase):
     def configure(cls, **settings):
         """Configures the fixture for 64-bit Windows, signing; settings override cache entries."""
         values = {"STARFALL_CONFIG": "branding/config.xml",
+                  "STARFALL_WEBVIEW2_BOOTSTRAPPER": "",
                   "STARFALL_SKIN": os.path.join(REPO, "skin"),
                   "STARFALL_SITE": SITE,
                   "STARFALL_LINKS": LINKS,
@@ -113,9 +124,9 @@ class WindowsPublisherProject(unittest.TestCase):
         cls.addClassCleanup(subprocess.run, ["wineserver", "-k"], env=cls.wine_env, check=False)
 
     @classmethod
-    def wine(cls, *args, check=True):
-        result = subprocess.run([WINE, *args], env=cls.wine_env, capture_output=True, text=True,
-                                errors="replace", timeout=300)
+    def wine(cls, *args, check=True, env=None):
+        result = subprocess.run([WINE, *args], env=dict(cls.wine_env, **(env or {})),
+                                capture_output=True, text=True, errors="replace", timeout=300)
         if check and result.returncode != 0:
             raise AssertionError(f"wine {shlex.join(args)} failed ({result.returncode}):\n"
                                  f"{result.stdout[-2000:]}\n{result.stderr[-2000:]}")
@@ -235,6 +246,106 @@ class WindowsPublisherProject(unittest.TestCase):
                 self.assertEqual(find_windows("^wd$"), [])
             finally:
                 app.stop()
+
+    def installer_with_bootstrapper(self):
+        """The fixture's installer built with the stand-in bootstrapper (only the package changes:
+        nothing is built again)."""
+        bootstrapper = os.path.join(self.scratch, "MicrosoftEdgeWebview2Setup.exe")
+        run("x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O2", "-s", "-static", "-o",
+            bootstrapper, STANDIN)
+        configured = self.configure(STARFALL_WEBVIEW2_BOOTSTRAPPER=bootstrapper)
+        self.assertEqual(configured.returncode, 0, configured.stderr)
+        run("cpack", "-G", "NSIS", cwd=self.build)
+        return os.path.join(self.build, INSTALLER)
+
+    def register_webview2(self, registered):
+        """Leaves exactly these registrations of the runtime (place: version), in one import."""
+        lines = ["Windows Registry Editor Version 5.00", ""]
+        for place in (PER_MACHINE, PER_MACHINE_64_BIT_VIEW, PER_USER):
+            lines += [f"[-{place}]", ""]
+        for place, version in registered.items():
+            lines += [f"[{place}]", f'"pv"="{version}"', ""]
+        path = os.path.join(self.scratch, "webview2.reg")
+        with open(path, "w", encoding="ascii", newline="\r\n") as f:
+            f.write("\n".join(lines))
+        # Wine's Z: drive is the machine's root.
+        self.wine("regedit", "/s", "Z:" + path.replace("/", "\\"))
+
+    def registered_webview2(self, place):
+        result = self.wine("reg", "query", place, "/v", "pv", check=False)
+        found = re.search(r"(?m)^\s+pv\s+REG_SZ\s+(.*?)\s*$", result.stdout)
+        return found.group(1) if result.returncode == 0 and found else None
+
+    def forget_webview2(self):
+        self.register_webview2({})
+
+    def bootstrapper_runs(self, installer, **standin):
+        """Installs silently per machine and returns the bootstrapper's runs, each its arguments.
+        The installer succeeds whatever the bootstrapper does."""
+        log = os.path.join(self.scratch, "bootstrapper-runs.txt")
+        if os.path.exists(log):
+            os.remove(log)
+        self.wine(installer, "/S", "/AllUsers", env={"MICROCLIENT_STANDIN_LOG": log, **standin})
+        if not os.path.exists(log):
+            return []
+        with open(log, encoding="ascii") as f:
+            return f.read().splitlines()
+
+    def test_the_installer_runs_the_webview2_bootstrapper_only_where_no_runtime_is_registered(self):
+        self.addCleanup(self.rebuild)
+        self.addCleanup(self.forget_webview2)
+        installer = self.installer_with_bootstrapper()
+        ran = ["/silent /install"]
+        cases = [
+            ("registered per machine", {PER_MACHINE: RUNTIME_VERSION}, []),
+            ("registered per user", {PER_USER: RUNTIME_VERSION}, []),
+            ("per user, 0.0.0.0 per machine",
+             {PER_MACHINE: "0.0.0.0", PER_USER: RUNTIME_VERSION}, []),
+            # The 64-bit installer reads the 32-bit view, where the runtime registers.
+            ("only in the 64-bit view", {PER_MACHINE_64_BIT_VIEW: RUNTIME_VERSION}, ran),
+            ("version 0.0.0.0", {PER_MACHINE: "0.0.0.0"}, ran),
+            ("an empty version", {PER_USER: ""}, ran),
+        ]
+        for what, registered, runs in cases:
+            with self.subTest(what):
+                self.register_webview2(registered)
+                self.assertEqual(self.bootstrapper_runs(installer), runs)
+
+        with self.subTest("a bootstrapper that fails"):
+            self.forget_webview2()
+            client = self.unix_path(r"C:\Program Files\Starfall Online\starfall.exe")
+            os.remove(client)
+            self.assertEqual(self.bootstrapper_runs(
+                installer, MICROCLIENT_STANDIN_EXIT_CODE="1603"), ran)
+            self.assertTrue(os.path.isfile(client), "installed all the same")
+
+        with self.subTest("nothing registered, then installed again"):
+            self.forget_webview2()
+            self.assertEqual(self.bootstrapper_runs(installer), ran)
+            self.assertEqual(self.registered_webview2(PER_MACHINE), RUNTIME_VERSION)
+            self.assertEqual(self.bootstrapper_runs(installer), [], "the runtime is there now")
+
+        # The runtime is shared with other programs: the uninstaller leaves it.
+        folder = self.unix_path(r"C:\Program Files\Starfall Online")
+        values = self.registry("HKLM")
+        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', values["QuietUninstallString"]).groups()
+        self.wine(program, *arguments.split())
+        wait_for(lambda: not os.path.exists(folder), 60, interval=0.5,
+                 what="the uninstaller to remove the client's folder")
+        self.assertEqual(self.registered_webview2(PER_MACHINE), RUNTIME_VERSION)
+
+    def test_a_missing_webview2_bootstrapper_fails_the_configure_naming_it(self):
+        self.addCleanup(self.rebuild)
+        missing = os.path.join(self.scratch, "no-such-MicrosoftEdgeWebview2Setup.exe")
+        cases = [
+            (missing, f"the WebView2 bootstrapper {missing} does not exist"),
+            (self.scratch, f"the WebView2 bootstrapper {self.scratch} is a folder"),
+        ]
+        for bootstrapper, complaint in cases:
+            with self.subTest(complaint):
+                configured = self.configure(STARFALL_WEBVIEW2_BOOTSTRAPPER=bootstrapper)
+                self.assertNotEqual(configured.returncode, 0, "the configure fails")
+                self.assertIn(complaint, " ".join(configured.stderr.split()))  # CMake wraps lines
 
     def test_mistakes_fail_the_build_naming_the_file(self):
         self.addCleanup(self.rebuild)
