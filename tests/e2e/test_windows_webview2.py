@@ -156,6 +156,10 @@ class WebView2Client(desktop.DesktopTestCase):
         log.wait_for("event NavigationCompleted")
         self.assertTrue(log.having(f"Navigate {SITE}/wv2/login.html"), log.lines())
         box = window_geometry(find_window("^wd$", timeout=30))
+        # The page's frame is a window the login window owns, so Windows keeps it above; openbox
+        # under Wine stacks it below once the login window is activated. Raised here as Windows
+        # would have it: what is tested is its shape and what shows through it.
+        subprocess.run(["xdotool", "windowraise", str(find_window("^ZorvaWindow$"))], check=False)
         time.sleep(2)  # the shape is taken again as the page settles
         shot = self.screenshot("webview2-login.png")
         left, top, right, bottom = LOGIN_PAGE
