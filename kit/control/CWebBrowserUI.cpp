@@ -45,6 +45,24 @@ void CWebBrowserUI::SetWebBrowserEventHandler(CWebBrowserEventHandler* handler) 
     m_pEventHandler = handler;
 }
 
+void CWebBrowserUI::SetHomePage(const CDuiString& url) {
+    m_sHomePage = url;
+    if (m_browser) {
+        OpenHomePage();
+    }
+}
+
+void CWebBrowserUI::OpenHomePage() {
+    if (!m_bAutoNavi || m_sHomePage.IsEmpty() || m_homeOpened) {
+        return;
+    }
+    m_homeOpened = true;
+    m_browser->Navigate(CDuiString(u"about:blank"));
+    if (LoadsWhereApproved(m_sHomePage)) {
+        m_browser->Navigate(m_sHomePage);
+    }
+}
+
 void CWebBrowserUI::Navigate2(const CDuiString& url) {
     if (m_browser && LoadsWhereApproved(url)) {
         m_browser->Navigate(url);
@@ -139,12 +157,7 @@ void CWebBrowserUI::DoCreateControl() {
     m_browser->OfferFullscreen(m_fullscreenAllowed);
     m_browser->SetPos(m_rcItem);
     m_browser->SetVisible(IsVisible());
-    if (m_bAutoNavi && !m_sHomePage.IsEmpty()) {
-        m_browser->Navigate(CDuiString(u"about:blank"));
-        if (LoadsWhereApproved(m_sHomePage)) {
-            m_browser->Navigate(m_sHomePage);
-        }
-    }
+    OpenHomePage();
 }
 
 // What the web view reports, translated once into the handler's operations.

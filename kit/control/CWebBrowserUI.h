@@ -22,7 +22,10 @@ public:
     ~CWebBrowserUI() override;
     CDuiString GetClass() const override { return CDuiString(u"WebBrowserUI"); }
 
-    void SetHomePage(const CDuiString& url) { m_sHomePage = url; }
+    // With automatic navigation the view opens the home page once: when it is made, or when the
+    // page is given later, as a window whose first layout pass (its initial size) comes before
+    // its own set-up does.
+    void SetHomePage(const CDuiString& url);
     const CDuiString& GetHomePage() const { return m_sHomePage; }
     bool IsAutoNavigation() const { return m_bAutoNavi; }
     void SetAutoNavigation(bool autoNavigate) { m_bAutoNavi = autoNavigate; }
@@ -71,6 +74,7 @@ protected:
 
 private:
     bool LoadsWhereApproved(const CDuiString& url) const;
+    void OpenHomePage();
     bool OnNavigationRequested(const CDuiString& url, bool mainFrame, bool userGesture) override;
     void OnCommitted(const CDuiString& url) override;
     bool OnEngineAddressRead(const CDuiString& reportedUrl, const CDuiString& engineUrl,
@@ -98,6 +102,7 @@ private:
 
     CDuiString m_sHomePage;
     bool m_bAutoNavi = false;
+    bool m_homeOpened = false;
     CWebBrowserEventHandler* m_pEventHandler = nullptr;
     std::unique_ptr<IBrowser> m_browser;
 

@@ -97,7 +97,21 @@ void Win32WindowSurface::SetColorKey(std::uint32_t rgb) {
     }
 }
 
+void Win32WindowSurface::KeyByRegion() {
+    if (m_keyByRegion) {
+        return;
+    }
+    m_keyByRegion = true;
+    if (!m_layered) {
+        SetExStyleLayered(false);
+        ::RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
 void Win32WindowSurface::ApplyColorKey() {
+    if (m_keyByRegion) {
+        return;
+    }
     SetExStyleLayered(true);
     // The kit's 0xRRGGBB as a COLORREF, 0x00BBGGRR.
     const COLORREF key =

@@ -37,6 +37,10 @@ public:
     std::optional<std::uint32_t> ColorKey() const {
         return m_hasColorKey ? std::optional<std::uint32_t>(m_colorKey) : std::nullopt;
     }
+    // The key colour is cut out by a region its web view makes from the page's pixels instead:
+    // an engine that composes its own picture (WebView2) is neither keyed nor, in a layered
+    // window, drawn at all. The window stops being layered for its key.
+    void KeyByRegion();
     // Clips the window to the bands (kit units); none: no region.
     void SetRegion(std::vector<kit::RECT> bands);
     // Paints the rectangle (kit units) again: WM_PAINT, or one posted repaint of what changed.
@@ -70,6 +74,7 @@ private:
     ::HWND m_window;
     bool m_layered = false;
     bool m_hasColorKey = false;
+    bool m_keyByRegion = false;
     std::uint32_t m_colorKey = 0;   // 0xRRGGBB
     std::vector<kit::RECT> m_bands; // kit units; empty: no region
     bool m_repaintPosted = false;

@@ -239,6 +239,12 @@ std::optional<std::uint32_t> Win32WindowSystem::ColorKeyOf(kit::HWND window) {
     return record != nullptr ? record->Surface().ColorKey() : std::nullopt;
 }
 
+void Win32WindowSystem::KeyByRegion(kit::HWND window) {
+    if (Win32NativeWindow* record = Record(window)) {
+        record->Surface().KeyByRegion();
+    }
+}
+
 void Win32WindowSystem::SetRegion(kit::HWND window, const std::vector<kit::RECT>& bands) {
     if (Win32NativeWindow* record = Record(window)) {
         record->Surface().SetRegion(bands);

@@ -67,6 +67,8 @@ public:
     // dispatched. A filter may be added or removed while the loop runs, also from inside a filter.
     // The key colour the kit gave window (see SetColorKey), if any.
     std::optional<std::uint32_t> ColorKeyOf(kit::HWND window);
+    // The window's key colour is cut out by a region from here on (Win32WindowSurface).
+    void KeyByRegion(kit::HWND window);
 
     void AddMessageFilter(IMessageFilter* filter);
     void RemoveMessageFilter(IMessageFilter* filter);

@@ -53,6 +53,26 @@ TEST_F(BrowserControlTest, CreatedAtTheFirstLayoutPassThenOpensBlankAndTheHomePa
     EXPECT_EQ(host.attempts, 1);
 }
 
+// A window sized from its layout is laid out before its own set-up gives the control its page
+// (on Windows the first size comes during creation): the page given then is still opened, once.
+TEST_F(BrowserControlTest, AHomePageGivenAfterTheViewWasMadeIsOpenedOnce) {
+    const auto layout = ReadSkinFile("playGameWindow.xml");
+    auto* browser = Load(std::string(layout.begin(), layout.end()));
+    ASSERT_NE(browser, nullptr);
+    manager.SetClientSize({1000, 700});
+    manager.UpdateLayout();
+    ASSERT_FALSE(host.log.calls.empty()) << "made at the first layout pass";
+    host.log.calls.clear();
+    browser->SetHomePage(kit::CDuiString(u"http://127.0.0.1:47810/game/play.html?client=1"));
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{
+                                  "navigate about:blank",
+                                  "navigate http://127.0.0.1:47810/game/play.html?client=1",
+                              }));
+    host.log.calls.clear();
+    browser->SetHomePage(kit::CDuiString(u"http://127.0.0.1:47810/other.html"));
+    EXPECT_TRUE(host.log.calls.empty()) << "the home page is opened once";
+}
+
 // The engine is given an address only where it reads the host the policies approved: a QUrl
 // reads "127.0.0.+1" as 127.0.0.1 and refuses a backslash before '@'.
 TEST_F(BrowserControlTest, OpensOnlyWhereTheEngineReadsTheApprovedHost) {

@@ -166,6 +166,7 @@ void WebView2Browser::OnController(HRESULT result, ICoreWebView2Controller* cont
     if (const auto key = m_windows.ColorKeyOf(FromNative(m_window))) {
         m_shape = std::make_unique<WebView2PageShape>(m_window, *key, m_timers);
         m_shape->SetView(m_view);
+        m_windows.KeyByRegion(FromNative(m_window));
     }
     Place();
     m_controller->put_IsVisible(m_visible ? TRUE : FALSE);
