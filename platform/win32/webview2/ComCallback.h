@@ -17,8 +17,10 @@ public:
     using Function = std::function<HRESULT(Args...)>;
 
     static Microsoft::WRL::ComPtr<Interface> Make(Function function) {
+        // The count starts at one and the holder takes that reference over: MinGW's Attach would
+        // add a second one, which nothing releases.
         Microsoft::WRL::ComPtr<Interface> handler;
-        handler.Attach(new ComCallback(std::move(function))); // the count starts at one
+        *handler.ReleaseAndGetAddressOf() = new ComCallback(std::move(function));
         return handler;
     }
 
