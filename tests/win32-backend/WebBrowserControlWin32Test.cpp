@@ -78,6 +78,9 @@ public:
     bool MayPlaySoundUnasked(const kit::CDuiString&) override { return false; }
     bool OnFullscreenRequested(bool, const kit::CDuiString&, bool) override { return false; }
     void OnCloseRequested() override { ++closeRequests; }
+    bool OnEngineAddressRead(const kit::CDuiString&, const kit::CDuiString&, bool) override {
+        return true;
+    }
     void OnPageProcessGone() override {}
     void OnTitleChanged(const kit::CDuiString&) override {}
     void OnHistoryChanged(kit::HistoryStep, bool) override {}
