@@ -124,9 +124,11 @@ class WebView2Client(desktop.DesktopTestCase):
             install_standin.install_loader(STANDIN, client)
         return client
 
-    def start(self, exe, log_name="standin.log", **environment):
+    def start(self, exe, log_name="standin", **environment):
         wait_for(lambda: not find_windows(WINDOWS), 20, what="a clean desktop")
-        log = StandInLog(os.path.join(self.folder, log_name))
+        # One log for each run of each case: the class's folder is shared.
+        case = self.id().rsplit(".", 1)[-1]
+        log = StandInLog(os.path.join(self.folder, f"{case}-{log_name}.log"))
         environment = dict(wine_environment(), MICROCLIENT_STANDIN_LOG=log.path,
                            MICROCLIENT_LOGGING="microclient.web", **environment)
         app = launch(WINE, exe, env=environment)
@@ -244,12 +246,12 @@ class WebView2Client(desktop.DesktopTestCase):
     def test_two_copies_keep_two_profiles(self):
         self.install_runtime()
         exe = self.branded("/wv2/login.html")
-        first, first_log = self.start(exe, "first.log")
+        first, first_log = self.start(exe, "first")
         first_log.wait_for("event NavigationCompleted")
-        second = launch(WINE, exe, env=dict(wine_environment(), MICROCLIENT_STANDIN_LOG=os.path.join(
-            self.folder, "second.log"), MICROCLIENT_LOGGING="microclient.web"))
+        second_log = StandInLog(os.path.join(self.folder, "two-copies-second.log"))
+        second = launch(WINE, exe, env=dict(wine_environment(), MICROCLIENT_STANDIN_LOG=second_log.path,
+                                            MICROCLIENT_LOGGING="microclient.web"))
         self.addCleanup(second.stop)
-        second_log = StandInLog(os.path.join(self.folder, "second.log"))
         second_log.wait_for("event NavigationCompleted")
         folders = [log.having("environment ")[0].split(" ", 1)[1]
                    for log in (first_log, second_log)]
