@@ -185,8 +185,9 @@ def main():
         if name not in results:
             continue
         mapped = statistics.median(r[0] for r in results[name]) * 1000
-        shown = statistics.median(r[1] for r in results[name]) * 1000
-        print(f"{label}: mapped {mapped:.0f} ms, first frame {shown:.0f} ms (median of {runs})")
+        shown = [r[1] * 1000 for r in results[name]]
+        print(f"{label}: mapped {mapped:.0f} ms, first frame {statistics.median(shown):.0f} ms "
+              f"(median of {runs}, {min(shown):.0f}–{max(shown):.0f})")
     ratio = statistics.median(r[1] for r in results["wd"]) / statistics.median(
         r[1] for r in results["bare"])
     print(f"first frame: the client takes {ratio:.2f}x the bare window's time")

@@ -2,6 +2,7 @@
 
 #include "kit/control/AttributeValues.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "kit/platform/WindowSystem.h"
 
 namespace kit {
 
@@ -15,8 +16,28 @@ void CActiveXUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
 void CActiveXUI::SetPos(const RECT& rc) {
     CControlUI::SetPos(rc);
     if (m_pManager != nullptr) {
-        CreateOnce();
+        CreateAfterFirstFrame();
     }
+}
+
+// A hosted object (a web engine) may take long to start, and the window's first frame does not
+// need it: the window shows first. A control without a window has no frame to wait for.
+void CActiveXUI::CreateAfterFirstFrame() {
+    if (m_bCreateTried || m_bCreateAsked) {
+        return;
+    }
+    const HWND window = m_pManager->GetPaintWindow();
+    IWindowSystem* system = GetWindowSystem();
+    if (window == nullptr || system == nullptr) {
+        CreateOnce();
+        return;
+    }
+    m_bCreateAsked = true;
+    system->AfterFirstFrame(window, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (!alive.expired()) {
+            CreateOnce();
+        }
+    });
 }
 
 void CActiveXUI::CreateOnce() {

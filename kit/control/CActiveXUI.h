@@ -1,8 +1,11 @@
-// A control that hosts a platform object of a given class, created once, at first positioning
-// unless told to create it at once.
+// A control that hosts a platform object of a given class, created once: right after its window's
+// first frame is on the screen, once the control has been positioned, unless told to create it at
+// once.
 #pragma once
 
 #include "kit/control/CControlUI.h"
+
+#include <memory>
 
 namespace kit {
 
@@ -28,8 +31,12 @@ protected:
     bool m_bDelayCreate = true;
 
 private:
+    void CreateAfterFirstFrame();
     void CreateOnce();
     bool m_bCreateTried = false;
+    bool m_bCreateAsked = false;
+    // Expires with the control: a creation asked for may come after the control has gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace kit

@@ -21,6 +21,10 @@ void IWindowSystem::DestroyOwnedWindows(HWND window) {
     }
 }
 
+void IWindowSystem::AfterFirstFrame(HWND /*window*/, std::function<void()> work) {
+    work();
+}
+
 LRESULT IWindowSystem::DefaultWindowProc(HWND window, UINT uMsg, WPARAM wParam, LPARAM /*lParam*/) {
     switch (uMsg) {
     case WM_CLOSE:

@@ -6,6 +6,7 @@
 #include "kit/resource/MenuResource.h"
 #include "kit/window/WinMessages.h"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
     // windows that the kit drives entirely (closing, the system commands); a native window system
     // answers the rest of its own messages (frames, activation, drags) here.
     virtual LRESULT DefaultWindowProc(HWND window, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    // Runs work once the window's first frame is on the screen, from the run loop: for what that
+    // frame does not need, so that it never waits for it. At once where the frame is there
+    // already, and on platforms that do not tell when it is; never when the window goes first.
+    virtual void AfterFirstFrame(HWND window, std::function<void()> work);
 
     // Messages and the loop.
     virtual void PostMessage(HWND window, UINT uMsg, WPARAM wParam, LPARAM lParam) = 0;

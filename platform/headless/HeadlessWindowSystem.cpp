@@ -93,6 +93,35 @@ std::vector<kit::HWND> HeadlessWindowSystem::OwnedWindows(kit::HWND window) cons
     return owned;
 }
 
+void HeadlessWindowSystem::AfterFirstFrame(kit::HWND window, std::function<void()> work) {
+    Window* w = Lookup(window);
+    if (w == nullptr) {
+        return;
+    }
+    if (!m_holdFirstFrames || w->frameShown) {
+        work();
+        return;
+    }
+    w->afterFirstFrame.push_back(std::move(work));
+}
+
+// Work may destroy the window: what is left is dropped then.
+void HeadlessWindowSystem::ShowFirstFrame(kit::HWND window) {
+    Window* w = Lookup(window);
+    if (w == nullptr || w->frameShown) {
+        return;
+    }
+    w->frameShown = true;
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(w->afterFirstFrame);
+    for (std::function<void()>& work : waiting) {
+        if (!IsWindow(window)) {
+            return;
+        }
+        work();
+    }
+}
+
 bool HeadlessWindowSystem::IsWindow(kit::HWND window) const {
     return window != nullptr && m_windows.count(window) != 0;
 }

@@ -5,6 +5,7 @@
 #include "kit/platform/WindowSystem.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
         bool layered = false;
         bool geometryPending = false;         // moved or sized while hidden, not yet told
         std::uint32_t colorKey = 0xFFFFFFFFu; // none
+        bool frameShown = false;
+        std::vector<std::function<void()>> afterFirstFrame;
     };
 
     // Installs itself as the kit's window system; the previous one comes back on destruction.
@@ -68,6 +71,13 @@ public:
 
     kit::POINT GetCursorPos() const override { return m_cursor; }
     void TrackPopupMenu(const kit::MenuResource& menu, int x, int y, kit::HWND owner) override;
+
+    // Nothing here reaches a screen, so work for after a window's first frame runs at once,
+    // unless a test holds first frames: then it waits for ShowFirstFrame.
+    void AfterFirstFrame(kit::HWND window, std::function<void()> work) override;
+    void HoldFirstFrames(bool hold) { m_holdFirstFrames = hold; }
+    // The window's first frame is on the screen: what waited for it runs.
+    void ShowFirstFrame(kit::HWND window);
 
     void PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                      kit::LPARAM lParam) override;
@@ -124,6 +134,7 @@ private:
     kit::HWND m_focused = nullptr;
     bool m_quit = false;
     int m_exitCode = 0;
+    bool m_holdFirstFrames = false;
 };
 
 } // namespace headless

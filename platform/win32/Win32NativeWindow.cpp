@@ -1,5 +1,6 @@
 #include "platform/win32/Win32NativeWindow.h"
 
+#include "platform/win32/Win32CallFailure.h"
 #include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32Handle.h"
 #include "platform/win32/Win32Units.h"
@@ -8,6 +9,12 @@
 
 namespace win32platform {
 namespace {
+
+// Posted to a window after its first frame is on the screen, for the work that waited for it.
+UINT FirstFrameMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"microclient.win32.FirstFrameShown");
+    return message;
+}
 
 HCURSOR LoadKitCursor(kit::Cursor cursor) {
     // Shared system cursors: loaded any number of times, never destroyed. The IDC_ names are
@@ -68,12 +75,18 @@ LRESULT CALLBACK Win32NativeWindow::WindowProc(::HWND window, UINT message, WPAR
 LRESULT Win32NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT && m_receiver != nullptr) {
         m_surface.Paint(*m_receiver);
+        NoteFrameShown();
         return 0;
     }
     if (message == Win32WindowSurface::RepaintMessage()) {
         if (m_receiver != nullptr) {
             m_surface.OnRepaintMessage(*m_receiver);
+            NoteFrameShown();
         }
+        return 0;
+    }
+    if (message == FirstFrameMessage()) {
+        RunAfterFirstFrame();
         return 0;
     }
     if (message == WM_MOUSEMOVE && !m_trackingLeave) {
@@ -103,12 +116,18 @@ LRESULT Win32NativeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE && wParam != SIZE_MINIMIZED && m_receiver != nullptr) {
         m_surface.OnSized(*m_receiver);
     }
+    if (message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0) {
+        m_surface.OnShown();
+    }
+    NoteFrameShown(); // a resize, a change of DPI or the window's showing may have shown one
     if (message == WM_NCDESTROY) {
         // The receiver has heard its last message (it may be gone already).
         m_receiver = nullptr;
         m_creation = nullptr;
         m_destroyed = true;
         m_observers.clear();
+        m_afterFirstFrame.clear();
         ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
     }
     return result;
@@ -184,6 +203,42 @@ void Win32NativeWindow::OnDpiChanged(const ::RECT& suggested) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_receiver != nullptr) {
         m_surface.OnScaleChanged(*m_receiver);
+    }
+}
+
+void Win32NativeWindow::AfterFirstFrame(std::function<void()> work) {
+    if (m_firstFrameShown) {
+        work();
+        return;
+    }
+    m_afterFirstFrame.push_back(std::move(work));
+}
+
+void Win32NativeWindow::NoteFrameShown() {
+    if (m_firstFrameShown || m_destroyed || !m_surface.HasShownFrame()) {
+        return;
+    }
+    m_firstFrameShown = true;
+    if (m_afterFirstFrame.empty()) {
+        return;
+    }
+    // Posted, not run here: what the paint gave the system reaches the screen before the work
+    // starts.
+    if (!::PostMessageW(m_window, FirstFrameMessage(), 0, 0)) {
+        ReportCallFailure("PostMessageW", "the work that waited for a window's first frame");
+        RunAfterFirstFrame();
+    }
+}
+
+// Work may destroy the window: what is left is dropped then.
+void Win32NativeWindow::RunAfterFirstFrame() {
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(m_afterFirstFrame);
+    for (std::function<void()>& work : waiting) {
+        if (m_destroyed) {
+            return;
+        }
+        work();
     }
 }
 

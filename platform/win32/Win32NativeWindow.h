@@ -9,6 +9,7 @@
 
 #include "kit/platform/WindowSystem.h"
 
+#include <functional>
 #include <vector>
 
 namespace win32platform {
@@ -50,6 +51,8 @@ public:
     void SetCursor(kit::Cursor cursor);
     // Takes both icons, and destroys those it had.
     void SetIcons(HICON small, HICON big);
+    // Runs work once the window's first frame is on the screen (see IWindowSystem).
+    void AfterFirstFrame(std::function<void()> work);
     // Observers hear of the window until they are removed or the window has gone; one may be
     // added or removed while others are being told.
     void AddObserver(INativeWindowObserver* observer);
@@ -69,6 +72,10 @@ private:
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    // A frame just reached the screen: work waiting for the first is run from a message posted
+    // now, after the paint that showed it.
+    void NoteFrameShown();
+    void RunAfterFirstFrame();
     void FitMaximised(MINMAXINFO& info) const;
     void OnDpiChanged(const ::RECT& suggested);
     using ObserverEvent = void (INativeWindowObserver::*)();
@@ -87,6 +94,8 @@ private:
     HICON m_smallIcon = nullptr;
     HICON m_bigIcon = nullptr;
     std::vector<INativeWindowObserver*> m_observers;
+    bool m_firstFrameShown = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
 };
 
 } // namespace win32platform

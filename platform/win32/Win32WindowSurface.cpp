@@ -199,6 +199,11 @@ void Win32WindowSurface::OnSized(kit::IWindowReceiver& receiver) {
     }
 }
 
+// A hidden window shows nothing: a layered window drawn meanwhile shows its picture once shown.
+void Win32WindowSurface::OnShown() {
+    m_frameShown = m_frameShown || (m_pictureGiven && ::IsWindowVisible(m_window));
+}
+
 void Win32WindowSurface::OnScaleChanged(kit::IWindowReceiver& receiver) {
     ApplyRegion();
     if (m_layered) {
@@ -233,8 +238,10 @@ void Win32WindowSurface::Paint(kit::IWindowReceiver& receiver) {
                        m_hasColorKey ? (kOpaque | m_colorKey) : kOpaque);
             PaintInto(frame, {dirty.left, dirty.top}, CoveringUnits(dirty, WindowScale(m_window)),
                       receiver);
-            if (!::BitBlt(dc, dirty.left, dirty.top, frame.Width(), frame.Height(), frame.Dc(), 0,
-                          0, SRCCOPY)) {
+            if (::BitBlt(dc, dirty.left, dirty.top, frame.Width(), frame.Height(), frame.Dc(), 0, 0,
+                         SRCCOPY)) {
+                m_frameShown = true;
+            } else {
                 ReportCallFailure("BitBlt", "a window's paint");
             }
         }
@@ -292,7 +299,10 @@ void Win32WindowSurface::PaintLayered(kit::IWindowReceiver& receiver, bool whole
     update.pblend = &blend;
     update.dwFlags = ULW_ALPHA;
     update.prcDirty = &dirty;
-    if (!::UpdateLayeredWindowIndirect(m_window, &update)) {
+    if (::UpdateLayeredWindowIndirect(m_window, &update)) {
+        m_pictureGiven = true;
+        OnShown();
+    } else {
         ReportCallFailure("UpdateLayeredWindowIndirect", "a layered window's picture");
     }
 }

@@ -45,6 +45,8 @@ public:
     void SetRegion(std::vector<kit::RECT> bands);
     // Paints the rectangle (kit units) again: WM_PAINT, or one posted repaint of what changed.
     void Invalidate(const kit::RECT& units);
+    // Whether a frame of the window has reached the screen.
+    bool HasShownFrame() const { return m_frameShown; }
     // The pictures the window has scaled so far.
     const ScaledPictures& Pictures() const { return m_pictures; }
 
@@ -55,6 +57,8 @@ public:
     // The window has a new size (not minimised): a layered window is drawn anew at once while it
     // shows, so that it never shows its old picture at the new size.
     void OnSized(kit::IWindowReceiver& receiver);
+    // The window has just been shown.
+    void OnShown();
     // The window's DPI has changed: region, and a layered window's picture, at the new scale.
     void OnScaleChanged(kit::IWindowReceiver& receiver);
 
@@ -78,6 +82,8 @@ private:
     std::uint32_t m_colorKey = 0;   // 0xRRGGBB
     std::vector<kit::RECT> m_bands; // kit units; empty: no region
     bool m_repaintPosted = false;
+    bool m_pictureGiven = false; // UpdateLayeredWindowIndirect has taken a picture
+    bool m_frameShown = false;
     // The layered window's picture as last shown, at this scale; what changed since, in kit
     // units; and whether all of it must be drawn.
     std::unique_ptr<Win32Frame> m_picture;

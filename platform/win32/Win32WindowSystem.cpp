@@ -338,6 +338,19 @@ kit::LRESULT Win32WindowSystem::DefaultWindowProc(kit::HWND window, kit::UINT uM
 }
 
 // A message for a window that is gone is dropped, as for the kit's other platforms.
+// Only the kit's own windows say when their frames are shown; another window's work waits for
+// nothing.
+void Win32WindowSystem::AfterFirstFrame(kit::HWND window, std::function<void()> work) {
+    if (!IsWindow(window)) {
+        return;
+    }
+    if (Win32NativeWindow* record = Record(window)) {
+        record->AfterFirstFrame(std::move(work));
+        return;
+    }
+    work();
+}
+
 void Win32WindowSystem::PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                                     kit::LPARAM lParam) {
     if (IsWindow(window)) {

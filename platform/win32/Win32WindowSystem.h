@@ -58,6 +58,7 @@ public:
     void TrackPopupMenu(const kit::MenuResource& menu, int x, int y, kit::HWND owner) override;
     kit::LRESULT DefaultWindowProc(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                                    kit::LPARAM lParam) override;
+    void AfterFirstFrame(kit::HWND window, std::function<void()> work) override;
     void PostMessage(kit::HWND window, kit::UINT uMsg, kit::WPARAM wParam,
                      kit::LPARAM lParam) override;
     int RunMessageLoop() override;

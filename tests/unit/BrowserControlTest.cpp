@@ -3,6 +3,7 @@
 #include "kit/control/CWebBrowserUI.h"
 #include "kit/core/CPaintManagerUI.h"
 #include "kit/platform/Shell.h"
+#include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/headless/RecordingBrowserHost.h"
 #include "support/Installed.h"
 #include "support/SkinFiles.h"
@@ -71,6 +72,99 @@ TEST_F(BrowserControlTest, AHomePageGivenAfterTheViewWasMadeIsOpenedOnce) {
     host.log.calls.clear();
     browser->SetHomePage(kit::CDuiString(u"http://127.0.0.1:47810/other.html"));
     EXPECT_TRUE(host.log.calls.empty()) << "the home page is opened once";
+
+namespace {
+
+// A window that only holds a paint manager, as a kit window does.
+class ManagerWindow final : public kit::IWindowReceiver {
+public:
+    void OnNativeCreated(kit::HWND window) override { manager.Init(window); }
+    kit::LRESULT OnNativeMessage(kit::UINT, kit::WPARAM, kit::LPARAM) override { return 0; }
+    void OnNativePaint(kit::IPainter&, const kit::RECT&) override {}
+
+    kit::CPaintManagerUI manager;
+};
+
+// A browser control in a window whose first frame has not reached the screen yet.
+class BrowserInAWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        windows.HoldFirstFrames(true);
+        window = windows.CreateNativeWindow(receiver, nullptr, kit::CDuiString(u"page"), 0, 0,
+                                            {0, 0, 100, 100});
+        ASSERT_NE(window, nullptr);
+    }
+
+    kit::CWebBrowserUI* Load(std::string_view xml) {
+        kit::CDialogBuilder builder;
+        EXPECT_TRUE(kit::LoadLayout(receiver.manager, Bytes(xml), builder))
+            << builder.GetLastError();
+        auto* control =
+            dynamic_cast<kit::CWebBrowserUI*>(receiver.manager.FindControl(u"WebBrowser"));
+        if (control != nullptr) {
+            control->SetHomePage(kit::CDuiString(u"http://a.test/"));
+        }
+        return control;
+    }
+    void LayOut(kit::SIZE size) {
+        receiver.manager.SetClientSize(size);
+        receiver.manager.UpdateLayout();
+    }
+
+    headless::HeadlessWindowSystem windows;
+    headless::RecordingBrowserHost host;
+    ManagerWindow receiver;
+    kit::HWND window = nullptr;
+};
+
+constexpr char kAutoBrowser[] =
+    R"(<Window><WebBrowser name="WebBrowser" autonavi="true"/></Window>)";
+
+} // namespace
+
+// The window's first frame never waits for the web engine: the view is made right after it, where
+// the control is then, and opens its pages from there.
+TEST_F(BrowserInAWindowTest, TheViewIsMadeAfterTheWindowsFirstFrameWhereTheControlIsThen) {
+    kit::CWebBrowserUI* browser = Load(kAutoBrowser);
+    ASSERT_NE(browser, nullptr);
+    LayOut({100, 100});
+    LayOut({300, 200});
+    EXPECT_TRUE(host.log.calls.empty()) << "nothing before the first frame";
+    EXPECT_EQ(browser->GetBrowser(), nullptr);
+    browser->Navigate2(kit::CDuiString(u"http://a.test/early")); // no view yet: goes nowhere
+    windows.ShowFirstFrame(window);
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{
+                                  "create {8856F961-340A-11D0-A96B-00C04FD705A2}",
+                                  "no fullscreen",
+                                  "pos 0,0,300,200",
+                                  "show",
+                                  "navigate about:blank",
+                                  "navigate http://a.test/",
+                              }));
+    EXPECT_NE(browser->GetBrowser(), nullptr);
+    // Made once: later frames and passes only move it.
+    host.log.calls.clear();
+    windows.ShowFirstFrame(window);
+    LayOut({320, 200});
+    EXPECT_EQ(host.log.calls, (std::vector<std::string>{"pos 0,0,320,200"}));
+    EXPECT_EQ(host.attempts, 1);
+}
+
+TEST_F(BrowserInAWindowTest, AControlThatGoesBeforeTheFirstFrameMakesNothing) {
+    ASSERT_NE(Load(kAutoBrowser), nullptr);
+    LayOut({100, 100});
+    // A new tree takes the old one's place, and the old control with it.
+    EXPECT_EQ(Load(R"(<Window><Label name="empty"/></Window>)"), nullptr);
+    LayOut({100, 100});
+    windows.ShowFirstFrame(window);
+    EXPECT_TRUE(host.log.calls.empty());
+    EXPECT_EQ(host.attempts, 0);
+}
+
+TEST_F(BrowserInAWindowTest, AControlToldToCreateAtOnceDoesNotWait) {
+    ASSERT_NE(Load(R"(<Window><WebBrowser name="WebBrowser" delaycreate="false"/></Window>)"),
+              nullptr);
+    EXPECT_EQ(host.attempts, 1);
 }
 
 // The engine is given an address only where it reads the host the policies approved: a QUrl
