@@ -72,6 +72,7 @@ TEST_F(BrowserControlTest, AHomePageGivenAfterTheViewWasMadeIsOpenedOnce) {
     host.log.calls.clear();
     browser->SetHomePage(kit::CDuiString(u"http://127.0.0.1:47810/other.html"));
     EXPECT_TRUE(host.log.calls.empty()) << "the home page is opened once";
+}
 
 namespace {
 
