@@ -95,6 +95,12 @@ protected:
                                             {0, 0, 100, 100});
         ASSERT_NE(window, nullptr);
     }
+    // The window goes while its receiver and the browser host still exist.
+    void TearDown() override {
+        if (window != nullptr && windows.IsWindow(window)) {
+            windows.DestroyWindow(window);
+        }
+    }
 
     kit::CWebBrowserUI* Load(std::string_view xml) {
         kit::CDialogBuilder builder;
