@@ -36,7 +36,7 @@ constexpr wchar_t kRuntimeLibrary[] = L"\\EBWebView\\arm64\\EmbeddedBrowserWebVi
 #endif
 constexpr DWORD kLongestValue = 32 * 1024; // bytes: more than any path Windows takes
 
-void Note(const std::string& text) {
+void Warn(const std::string& text) {
     kit::Warn(kit::kWebDiagnostics, text);
 }
 
@@ -112,13 +112,13 @@ std::unique_ptr<WebView2Runtime> WebView2Runtime::Find() {
 std::unique_ptr<WebView2Runtime> WebView2Runtime::FromLoader(const std::wstring& path) {
     const HMODULE library = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (library == nullptr) {
-        Note("LoadLibraryExW failed for " + ToUtf8(path) + ": " + DescribeError(::GetLastError()));
+        Warn("LoadLibraryExW failed for " + ToUtf8(path) + ": " + DescribeError(::GetLastError()));
         return nullptr;
     }
     const auto entry = reinterpret_cast<LoaderEntry>(
         reinterpret_cast<void*>(::GetProcAddress(library, kLoaderEntryName)));
     if (entry == nullptr) {
-        Note(ToUtf8(path) + " has no " + kLoaderEntryName + ": it is not WebView2's loader");
+        Warn(ToUtf8(path) + " has no " + kLoaderEntryName + ": it is not WebView2's loader");
         ::FreeLibrary(library);
         return nullptr;
     }
@@ -180,9 +180,12 @@ std::unique_ptr<WebView2Runtime> WebView2Runtime::FromInstalled() {
         runtime->m_runtimeEntry = entry;
         return runtime;
     }
-    Note("no WebView2 runtime: no " + ToUtf8(kLoaderName) + " beside the client, " +
-         (looked.empty() ? std::string("and none installed")
-                         : "and of the installed ones " + looked));
+    // Not an error: the WebBrowser control stands in, unless the publisher requires WebView2,
+    // whose box says so to the player.
+    kit::Note(kit::kWebDiagnostics, "no WebView2 runtime: no " + ToUtf8(kLoaderName) +
+                                        " beside the client, " +
+                                        (looked.empty() ? std::string("and none installed")
+                                                        : "and of the installed ones " + looked));
     return nullptr;
 }
 
