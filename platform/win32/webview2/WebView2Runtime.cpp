@@ -80,11 +80,16 @@ std::optional<std::wstring> ReadFolderValue(HKEY root, REGSAM view) {
     return text;
 }
 
-// "C:\...\Application\120.0.2210.91\" names version 120.0.2210.91.
-std::wstring LastName(std::wstring folder) {
+std::wstring WithoutTrailingSeparators(std::wstring folder) {
     while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) {
         folder.pop_back();
     }
+    return folder;
+}
+
+// "C:\...\Application\120.0.2210.91\" names version 120.0.2210.91.
+std::wstring LastName(const std::wstring& path) {
+    const std::wstring folder = WithoutTrailingSeparators(path);
     const std::size_t slash = folder.find_last_of(L"\\/");
     return slash == std::wstring::npos ? folder : folder.substr(slash + 1);
 }
@@ -156,11 +161,7 @@ std::unique_ptr<WebView2Runtime> WebView2Runtime::FromInstalled() {
                       " or later";
             continue;
         }
-        std::wstring path = *folder;
-        while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) {
-            path.pop_back();
-        }
-        path += kRuntimeLibrary;
+        const std::wstring path = WithoutTrailingSeparators(*folder) + kRuntimeLibrary;
         const HMODULE library =
             ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (library == nullptr) {
