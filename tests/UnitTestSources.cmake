@@ -31,8 +31,10 @@ set(microclient_portable_unit_tests
   unit/EngineChoiceTest.cpp
   unit/GamePathTest.cpp
   unit/ZipArchiveTest.cpp
+  unit/PngReaderTest.cpp
   unit/SkinFailureTest.cpp
   support/ImageBuilders.cpp
+  support/PngEncoder.cpp
   support/InMemoryClient.cpp
   support/TrailedModule.cpp
 )
