@@ -95,6 +95,28 @@ Filter FilterFor(PngFilters filters, std::size_t rowNumber) {
 
 } // namespace
 
+PngPicture VariedPng(std::uint32_t width, std::uint32_t height, ColourType colourType,
+                     int bitDepth) {
+    PngPicture picture{width, height, colourType, bitDepth, {}, {}, {}};
+    const auto channels = static_cast<std::size_t>(ChannelsOf(colourType));
+    const std::uint32_t limit = (1u << bitDepth) - 1;
+    std::uint32_t state = 2463534242u; // xorshift32
+    for (std::size_t i = 0; i < std::size_t{width} * height * channels; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        picture.samples.push_back(static_cast<std::uint16_t>(state % (limit + 1)));
+    }
+    if (colourType == ColourType::Palette) {
+        for (std::uint32_t entry = 0; entry <= limit; ++entry) {
+            picture.palette.insert(picture.palette.end(), {static_cast<std::uint8_t>(entry),
+                                                           static_cast<std::uint8_t>(255 - entry),
+                                                           static_cast<std::uint8_t>(entry * 7)});
+        }
+    }
+    return picture;
+}
+
 PngBytes PngRowBytes(const PngPicture& picture, const PngEncoding& encoding) {
     const std::size_t bitsPerPixel =
         static_cast<std::size_t>(ChannelsOf(picture.colourType) * picture.bitDepth);

@@ -41,6 +41,11 @@ struct PngChunk {
     PngBytes data;
 };
 
+// Pseudo-random samples, the same at each run, that change in every direction so that each filter
+// predicts something; a palette picture gets a palette entry for each index its depth can name.
+PngPicture VariedPng(std::uint32_t width, std::uint32_t height, kit::png::ColourType colourType,
+                     int bitDepth);
+
 // The rows as the format stores them before compression: each pass's rows, filter byte first.
 PngBytes PngRowBytes(const PngPicture& picture, const PngEncoding& encoding = {});
 // zlib's stream of bytes, as IDAT holds it.

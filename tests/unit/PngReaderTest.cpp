@@ -137,28 +137,6 @@ INSTANTIATE_TEST_SUITE_P(ColourTypes, PngPixelsTest, testing::ValuesIn(kPixelCas
 
 namespace {
 
-// Samples that change in every direction, so that each filter predicts something.
-PngPicture Varied(std::uint32_t width, std::uint32_t height, ColourType type, int depth) {
-    PngPicture picture{width, height, type, depth};
-    const auto channels = static_cast<std::size_t>(kit::png::ChannelsOf(type));
-    const std::uint32_t limit = (1u << depth) - 1;
-    std::uint32_t state = 2463534242u;
-    for (std::size_t i = 0; i < std::size_t{width} * height * channels; ++i) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        picture.samples.push_back(static_cast<std::uint16_t>(state % (limit + 1)));
-    }
-    if (type == ColourType::Palette) {
-        for (std::uint32_t entry = 0; entry <= limit; ++entry) {
-            picture.palette.insert(picture.palette.end(), {static_cast<std::uint8_t>(entry),
-                                                           static_cast<std::uint8_t>(255 - entry),
-                                                           static_cast<std::uint8_t>(entry * 7)});
-        }
-    }
-    return picture;
-}
-
 struct EncodingCase {
     const char* name;
     PngPicture picture;
@@ -166,13 +144,13 @@ struct EncodingCase {
 
 // Pixels 1, 3 and 8 bytes wide, and pictures too small for some interlace passes.
 const EncodingCase kEncodingCases[] = {
-    {"Rgb8_13x11", Varied(13, 11, ColourType::Rgb, 8)},
-    {"Rgba16_9x7", Varied(9, 7, ColourType::Rgba, 16)},
-    {"Grey1_17x5", Varied(17, 5, ColourType::Grey, 1)},
-    {"Palette4_6x9", Varied(6, 9, ColourType::Palette, 4)},
-    {"GreyAlpha8_1x1", Varied(1, 1, ColourType::GreyAlpha, 8)},
-    {"Rgba8_3x2", Varied(3, 2, ColourType::Rgba, 8)},
-    {"Rgba8_2x9", Varied(2, 9, ColourType::Rgba, 8)},
+    {"Rgb8_13x11", VariedPng(13, 11, ColourType::Rgb, 8)},
+    {"Rgba16_9x7", VariedPng(9, 7, ColourType::Rgba, 16)},
+    {"Grey1_17x5", VariedPng(17, 5, ColourType::Grey, 1)},
+    {"Palette4_6x9", VariedPng(6, 9, ColourType::Palette, 4)},
+    {"GreyAlpha8_1x1", VariedPng(1, 1, ColourType::GreyAlpha, 8)},
+    {"Rgba8_3x2", VariedPng(3, 2, ColourType::Rgba, 8)},
+    {"Rgba8_2x9", VariedPng(2, 9, ColourType::Rgba, 8)},
 };
 
 class PngEncodingsTest : public testing::TestWithParam<EncodingCase> {};
@@ -207,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PngEncodingsTest, testing::ValuesIn(kEncoding
 
 TEST(PngReader, ReadsOpaqueRgbAsItsSamples) {
     // The reference the encodings above are compared with.
-    const PngPicture picture = Varied(13, 11, ColourType::Rgb, 8);
+    const PngPicture picture = VariedPng(13, 11, ColourType::Rgb, 8);
     kit::ReadFailure error;
     const auto image = kit::ReadPng(EncodePng(picture, {PngFilters::EachInTurn, true}), error);
     ASSERT_TRUE(image) << error.what;
@@ -260,7 +238,7 @@ struct DamageCase {
 
 // 3 x 2 RGBA: its IHDR lies at offset 8, its IDAT (35 bytes) at 33, its IEND at 80.
 PngPicture Small() {
-    return Varied(3, 2, ColourType::Rgba, 8);
+    return VariedPng(3, 2, ColourType::Rgba, 8);
 }
 
 std::vector<PngChunk> SmallChunks() {
@@ -470,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, PngDamageTest, testing::ValuesIn(kDamageCases)
 
 TEST(PngReader, RefusesEveryCutOfAFile) {
     const PngBytes file =
-        EncodePng(Varied(9, 7, ColourType::Rgba, 16), {PngFilters::EachInTurn, true});
+        EncodePng(VariedPng(9, 7, ColourType::Rgba, 16), {PngFilters::EachInTurn, true});
     kit::ReadFailure error;
     ASSERT_TRUE(kit::ReadPng(file, error)) << error.what;
     for (std::size_t size = 0; size < file.size(); ++size) {
