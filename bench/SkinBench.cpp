@@ -1,7 +1,9 @@
 // What it costs to open the skin, build and lay out each window, and paint the login window's
-// first frame (decoding loginBg.png included) and a maximised play window.
+// first frame (decoding loginBg.png included) and a maximised play window. loginBg.png is decoded
+// both ways: by the Qt backend's decoder and by the kit's own PNG reader.
 #include "kit/builder/WindowLayout.h"
 #include "kit/image/PixelBuffer.h"
+#include "kit/image/PngReader.h"
 #include "kit/zip/ZipArchive.h"
 #include "platform/qt/QtPainter.h"
 #include "platform/qt/QtPictureDecoder.h"
@@ -80,6 +82,18 @@ void DecodeLoginBackground(benchmark::State& state) {
     }
 }
 BENCHMARK(DecodeLoginBackground)->Unit(benchmark::kMillisecond);
+
+// The same picture read by the kit's own PNG reader, which the Windows backend uses.
+void ReadPngLoginBackground(benchmark::State& state) {
+    kit::ZipArchive archive;
+    kit::ReadFailure error;
+    archive.Open(Skin(), error);
+    const auto png = archive.Read("loginBg.png", error).value_or(std::vector<std::uint8_t>{});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kit::ReadPng(png, error));
+    }
+}
+BENCHMARK(ReadPngLoginBackground)->Unit(benchmark::kMillisecond);
 
 void InflateLoginBackground(benchmark::State& state) {
     kit::ZipArchive archive;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace kit {
 
@@ -15,6 +17,7 @@ constexpr int kAlphaShift = 24;
 constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 constexpr int kByteBits = 8;
+constexpr int kByteMask = 0xFF;
 constexpr int kWideDepth = 16;
 constexpr std::uint32_t kHalfByte = 0x80;   // half of 1 << 8, for rounding
 constexpr std::uint32_t kHalfWide = 0x8000; // half of 1 << 16
@@ -93,58 +96,134 @@ std::uint32_t WritePixels(std::size_t count, std::uint32_t* out, std::size_t ste
     return common;
 }
 
-std::uint8_t Paeth(std::uint8_t left, std::uint8_t above, std::uint8_t aboveLeft) {
+// The bytes of a pixel (or of 8 bytes of a row) side by side in one word, added or averaged
+// byte by byte with no carry from one into the next: fast at every optimisation level, as the
+// size-optimised Windows build vectorises nothing.
+using Lanes = std::uint64_t;
+constexpr Lanes kLowSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr Lanes kHighBits = 0x8080808080808080ULL;
+constexpr Lanes kAllButLowestBits = 0xFEFEFEFEFEFEFEFEULL;
+constexpr std::size_t kLaneCount = sizeof(Lanes);
+
+constexpr Lanes AddBytes(Lanes a, Lanes b) {
+    return ((a & kLowSevenBits) + (b & kLowSevenBits)) ^ ((a ^ b) & kHighBits);
+}
+
+// (a + b) / 2 in each byte, rounded down as the Average filter does.
+constexpr Lanes AverageBytes(Lanes a, Lanes b) {
+    return (a & b) + (((a ^ b) & kAllButLowestBits) >> 1);
+}
+
+template <std::size_t Count> Lanes Load(const std::uint8_t* bytes) {
+    Lanes lanes = 0;
+    std::memcpy(&lanes, bytes, Count);
+    return lanes;
+}
+
+template <std::size_t Count> void Store(std::uint8_t* bytes, Lanes lanes) {
+    std::memcpy(bytes, &lanes, Count);
+}
+
+// The neighbour nearest to left + above - aboveLeft; ties go to left, then above. Written to
+// compile to conditional moves: a branch here is mispredicted on almost every byte.
+inline int Paeth(int left, int above, int aboveLeft) {
     const int toLeft = std::abs(above - aboveLeft); // |estimate - left|
     const int toAbove = std::abs(left - aboveLeft); // |estimate - above|
     const int toAboveLeft = std::abs(left + above - 2 * aboveLeft);
-    if (toLeft <= toAbove && toLeft <= toAboveLeft) {
-        return left;
+    const int aboveOrAboveLeft = toAbove <= toAboveLeft ? above : aboveLeft;
+    return toLeft <= toAbove && toLeft <= toAboveLeft ? left : aboveOrAboveLeft;
+}
+
+// Paeth's rows, channel by channel spelt out when compiled: each channel's last byte stays in a
+// register of its own, and the channels' chains of dependence run side by side.
+template <std::size_t Width, std::size_t... Channel>
+void PaethRow(std::uint8_t* bytes, const std::uint8_t* up, std::size_t size,
+              std::index_sequence<Channel...> /*channels*/) {
+    std::array<int, Width> left{};
+    std::array<int, Width> aboveLeft{};
+    const auto unfilter = [&](std::size_t i, std::size_t channel) {
+        const int above = up[i + channel];
+        left[channel] =
+            (bytes[i + channel] + Paeth(left[channel], above, aboveLeft[channel])) & kByteMask;
+        aboveLeft[channel] = above;
+        bytes[i + channel] = static_cast<std::uint8_t>(left[channel]);
+    };
+    for (std::size_t i = 0; i < size; i += Width) {
+        (unfilter(i, Channel), ...);
     }
-    return toAbove <= toAboveLeft ? above : aboveLeft;
+}
+
+// One filter undone, with the pixel's width known when compiled. Each pixel's bytes to the left
+// are carried in a register from the last one; nothing left of the first pixel counts as zeros,
+// which every filter's rule then reduces to the right start. Rows of whole pixels only: a row of
+// 1-, 2- or 4-bit samples has Width 1.
+template <std::size_t Width>
+void UnfilterRow(Filter filter, std::uint8_t* bytes, const std::uint8_t* up, std::size_t size) {
+    switch (filter) {
+    case Filter::None:
+        return;
+    case Filter::Sub: {
+        Lanes left = 0;
+        for (std::size_t i = 0; i < size; i += Width) {
+            left = AddBytes(Load<Width>(bytes + i), left);
+            Store<Width>(bytes + i, left);
+        }
+        return;
+    }
+    case Filter::Up: {
+        std::size_t i = 0;
+        for (; i + kLaneCount <= size; i += kLaneCount) {
+            Store<kLaneCount>(bytes + i,
+                              AddBytes(Load<kLaneCount>(bytes + i), Load<kLaneCount>(up + i)));
+        }
+        for (; i < size; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(bytes[i] + up[i]);
+        }
+        return;
+    }
+    case Filter::Average: {
+        Lanes left = 0;
+        for (std::size_t i = 0; i < size; i += Width) {
+            left = AddBytes(Load<Width>(bytes + i), AverageBytes(left, Load<Width>(up + i)));
+            Store<Width>(bytes + i, left);
+        }
+        return;
+    }
+    case Filter::Paeth:
+        PaethRow<Width>(bytes, up, size, std::make_index_sequence<Width>());
+        return;
+    }
 }
 
 } // namespace
 
 bool Unfilter(std::uint8_t filter, std::span<std::uint8_t> row, std::span<const std::uint8_t> above,
               std::size_t bytesPerPixel) {
-    std::uint8_t* bytes = row.data();
-    const std::uint8_t* up = above.data();
-    const std::size_t size = row.size();
-    const std::size_t first = std::min(bytesPerPixel, size); // the bytes with nothing to the left
-    switch (static_cast<Filter>(filter)) {
-    case Filter::None:
+    if (filter >= kFilterCount) {
+        return false;
+    }
+    const auto type = static_cast<Filter>(filter);
+    switch (bytesPerPixel) {
+    case 1:
+        UnfilterRow<1>(type, row.data(), above.data(), row.size());
         return true;
-    case Filter::Sub:
-        for (std::size_t i = first; i < size; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(bytes[i] + bytes[i - bytesPerPixel]);
-        }
+    case 2:
+        UnfilterRow<2>(type, row.data(), above.data(), row.size());
         return true;
-    case Filter::Up:
-        for (std::size_t i = 0; i < size; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(bytes[i] + up[i]);
-        }
+    case 3:
+        UnfilterRow<3>(type, row.data(), above.data(), row.size());
         return true;
-    case Filter::Average:
-        for (std::size_t i = 0; i < first; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(bytes[i] + (up[i] >> 1));
-        }
-        for (std::size_t i = first; i < size; ++i) {
-            bytes[i] =
-                static_cast<std::uint8_t>(bytes[i] + ((bytes[i - bytesPerPixel] + up[i]) >> 1));
-        }
+    case 4:
+        UnfilterRow<4>(type, row.data(), above.data(), row.size());
         return true;
-    case Filter::Paeth:
-        // With nothing to the left, Paeth's estimate is the byte above.
-        for (std::size_t i = 0; i < first; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(bytes[i] + up[i]);
-        }
-        for (std::size_t i = first; i < size; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(
-                bytes[i] + Paeth(bytes[i - bytesPerPixel], up[i], up[i - bytesPerPixel]));
-        }
+    case 6:
+        UnfilterRow<6>(type, row.data(), above.data(), row.size());
+        return true;
+    case 8:
+        UnfilterRow<8>(type, row.data(), above.data(), row.size());
         return true;
     }
-    return false;
+    return false; // no colour type and depth has other widths
 }
 
 PngPixelWriter::PngPixelWriter(const PngChunks& chunks) : m_bitDepth(chunks.header.bitDepth) {
