@@ -146,10 +146,14 @@ std::optional<PngChunks> ReadPngChunks(std::span<const std::uint8_t> bytes, Read
         const std::size_t crcOffset = offset + kChunkLengthSize + kChunkTypeSize + length;
         const uLong crc = crc32(crc32(0, nullptr, 0), typeBytes.data(),
                                 static_cast<uInt>(kChunkTypeSize + length));
+        const bool ancillary = (typeBytes[0] & kAncillaryBit) != 0;
+        offset = crcOffset + kChunkCrcSize;
         if (crc != ReadBigEndian32(bytes, crcOffset)) {
+            if (ancillary) {
+                continue; // a damaged ancillary chunk is dropped, as the format advises
+            }
             return fail("CRC mismatch in the " + name);
         }
-        offset = crcOffset + kChunkCrcSize;
 
         if (!haveHeader) {
             if (type != kHeaderChunk) {
@@ -214,7 +218,7 @@ std::optional<PngChunks> ReadPngChunks(std::span<const std::uint8_t> bytes, Read
             }
             continue;
         }
-        if ((typeBytes[0] & kAncillaryBit) == 0) {
+        if (!ancillary) {
             return fail("unknown critical chunk " + std::string(type) + at);
         }
         // Other ancillary chunks (gamma, colour profiles, text, ...) change nothing here: the

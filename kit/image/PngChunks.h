@@ -29,7 +29,8 @@ struct PngChunks {
 };
 
 // Every chunk up to IEND, each with its CRC checked; ancillary chunks other than tRNS are
-// skipped. Nothing, with what failed, for a file the format does not allow or that is cut short.
+// skipped, and so is any ancillary chunk whose CRC is wrong. Nothing, with what failed, for a file
+// the format does not allow or that is cut short.
 std::optional<PngChunks> ReadPngChunks(std::span<const std::uint8_t> bytes, ReadFailure& error);
 
 } // namespace kit

@@ -130,8 +130,8 @@ inline int Paeth(int left, int above, int aboveLeft) {
     const int toLeft = std::abs(above - aboveLeft); // |estimate - left|
     const int toAbove = std::abs(left - aboveLeft); // |estimate - above|
     const int toAboveLeft = std::abs(left + above - 2 * aboveLeft);
-    const int aboveOrAboveLeft = toAbove <= toAboveLeft ? above : aboveLeft;
-    return toLeft <= toAbove && toLeft <= toAboveLeft ? left : aboveOrAboveLeft;
+    const int nearer = toAbove <= toAboveLeft ? above : aboveLeft;
+    return toLeft <= std::min(toAbove, toAboveLeft) ? left : nearer;
 }
 
 // Paeth's rows, channel by channel spelt out when compiled: each channel's last byte stays in a

@@ -218,6 +218,19 @@ TEST(PngReader, SkipsAncillaryChunksAndFaultyTransparency) {
     EXPECT_FALSE(image->bAlpha);
 }
 
+TEST(PngReader, DropsAnAncillaryChunkWhoseCrcIsWrong) {
+    // A transparent key for the first pixel, in a tRNS chunk damaged on the way.
+    PngPicture picture = Row(ColourType::Rgb, 8, {1, 2, 3, 4, 5, 6}, {}, {0, 1, 0, 2, 0, 3});
+    PngBytes file = EncodePng(picture);
+    const std::size_t transparencyCrc = 33 + 8 + 6;
+    file[transparencyCrc] ^= 1;
+    kit::ReadFailure error;
+    const auto image = kit::ReadPng(file, error);
+    ASSERT_TRUE(image) << error.what;
+    EXPECT_EQ(image->pixels, (kit::PixelVector{0xFF010203, 0xFF040506}));
+    EXPECT_FALSE(image->bAlpha);
+}
+
 TEST(PngReader, KnowsItsSignature) {
     const PngBytes file = EncodePng(Row(ColourType::Grey, 8, {1}));
     EXPECT_TRUE(kit::HasPngSignature(file));
