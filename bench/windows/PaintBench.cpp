@@ -1,13 +1,17 @@
 // The Win32 painter's figures under Wine: the login window's first frame, and a repaint as the
 // pointer comes onto the close mark, at 96 and 144 DPI. "kept" paints as a window does now (its
 // pictures scaled once and kept, a repaint draws only what changed); "afresh" paints the whole
-// window and scales every picture each time, as windows did before. Medians of the runs, in ms.
+// window and scales every picture each time, as windows did before. Then loginBg.png decoded by
+// WIC and by the kit's PNG reader: the first decode in the process (WIC's first loads its DLL
+// and makes its factory) and later ones. Medians of the runs, in ms.
 //
 // usage: bench-win32-paint.exe SKIN_FOLDER [RUNS]
 #include <windows.h>
 
 #include "kit/builder/WindowLayout.h"
 #include "kit/core/CPaintManagerUI.h"
+#include "kit/image/PngReader.h"
+#include "kit/zip/ZipArchive.h"
 #include "platform/win32/ScaledPictures.h"
 #include "platform/win32/Win32Dpi.h"
 #include "platform/win32/Win32Painter.h"
@@ -117,6 +121,26 @@ Figures Measure(const std::string& skin, double scale, bool kept, int runs) {
     return {Median(first), Median(hover)};
 }
 
+struct DecodeFigures {
+    double first = 0;
+    double later = 0;
+};
+
+template <class DecodeOnce> DecodeFigures MeasureDecode(int runs, DecodeOnce decode) {
+    std::vector<double> times;
+    for (int run = 0; run <= runs; ++run) {
+        const auto start = Clock::now();
+        if (!decode()) {
+            std::fprintf(stderr, "bench-win32-paint: loginBg.png cannot be decoded\n");
+            std::exit(1);
+        }
+        times.push_back(Milliseconds(Clock::now() - start));
+    }
+    const double first = times.front();
+    times.erase(times.begin());
+    return {first, Median(times)};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +165,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench-win32-paint: %s\n", why.Describe().c_str());
             return 1;
         }
+        // Before anything else in the process has used WIC.
+        kit::ZipArchive zip;
+        const auto background =
+            zip.Open(*archive, why) ? zip.Read("loginBg.png", why) : std::nullopt;
+        if (!background) {
+            std::fprintf(stderr, "bench-win32-paint: %s\n", why.Describe().c_str());
+            return 1;
+        }
+        win32platform::Win32PictureDecoder wic;
+        const DecodeFigures wicFigures =
+            MeasureDecode(runs, [&] { return wic.DecodeWithWic(*background).has_value(); });
+        const DecodeFigures ourFigures =
+            MeasureDecode(runs, [&] { return kit::ReadPng(*background, why).has_value(); });
+
         win32platform::Win32PictureDecoder decoder;
         kit::SetPictureDecoder(&decoder);
         std::printf("| login window | kept: first frame | kept: hover repaint | afresh: first "
@@ -152,6 +190,10 @@ int main(int argc, char** argv) {
                         static_cast<int>(96 * scale + 0.5), kept.firstFrame, kept.hover,
                         afresh.firstFrame, afresh.hover);
         }
+        std::printf(
+            "\n| loginBg.png, 1000 x 646 | first decode | later decodes |\n|---|---|---|\n");
+        std::printf("| WIC | %.1f | %.1f |\n", wicFigures.first, wicFigures.later);
+        std::printf("| the kit's PNG reader | %.1f | %.1f |\n", ourFigures.first, ourFigures.later);
         kit::SetPictureDecoder(nullptr);
         kit::CPaintManagerUI::ReleaseResourceZip();
     }

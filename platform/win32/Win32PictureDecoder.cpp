@@ -1,5 +1,6 @@
 #include "platform/win32/Win32PictureDecoder.h"
 
+#include "kit/image/PngReader.h"
 #include "kit/platform/Diagnostics.h"
 #include "platform/win32/Win32Diagnostics.h"
 
@@ -39,6 +40,22 @@ IWICImagingFactory* Win32PictureDecoder::Factory() {
 }
 
 std::optional<kit::TImageInfo> Win32PictureDecoder::Decode(std::span<const std::uint8_t> bytes) {
+    // PNG, the skin's format, is read by the kit's own reader: faster than WIC, and with no COM
+    // before the first frame. WIC still gets what that reader refuses.
+    if (kit::HasPngSignature(bytes)) {
+        kit::ReadFailure error;
+        if (auto image = kit::ReadPng(bytes, error)) {
+            return image;
+        }
+        kit::Note(kWin32Diagnostics, "the kit's PNG reader cannot read a picture of " +
+                                         std::to_string(bytes.size()) + " bytes (" + error.what +
+                                         "): WIC tries it");
+    }
+    return DecodeWithWic(bytes);
+}
+
+std::optional<kit::TImageInfo>
+Win32PictureDecoder::DecodeWithWic(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<DWORD>::max()) {
         return std::nullopt;
     }
