@@ -5,6 +5,7 @@
 #include "kit/image/PngRows.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ std::optional<TImageInfo> ReadPng(std::span<const std::uint8_t> bytes, ReadFailu
                  std::to_string(kMaxPngPixels) + " pixels"};
         return std::nullopt;
     }
+    if (header.width > kMaxPngSide || header.height > kMaxPngSide) {
+        error = {"PNG: " + picture + " is wider or taller than the limit of " +
+                 std::to_string(kMaxPngSide) + " pixels"};
+        return std::nullopt;
+    }
 
     const std::uint64_t bitsPerPixel =
         static_cast<std::uint64_t>(ChannelsOf(header.colourType)) * header.bitDepth;
@@ -112,12 +118,20 @@ std::optional<TImageInfo> ReadPng(std::span<const std::uint8_t> bytes, ReadFailu
     TImageInfo info;
     info.nX = static_cast<int>(header.width);
     info.nY = static_cast<int>(header.height);
-    info.pixels.resize(static_cast<std::size_t>(pixelCount));
+    // Each row with its filter byte first; the row above a pass's first row is all zeros.
+    std::vector<std::uint8_t> current;
+    std::vector<std::uint8_t> above;
+    try {
+        info.pixels.resize(static_cast<std::size_t>(pixelCount));
+        current.resize(1 + widestRow);
+        above.resize(1 + widestRow);
+    } catch (const std::bad_alloc&) {
+        // Within the limits, but more than a 32-bit process may find in one piece.
+        error = {"PNG: no memory for the pixels of " + picture};
+        return std::nullopt;
+    }
     PngInflater inflater(chunks->imageData, picture);
     PngPixelWriter writer(*chunks);
-    // Each row with its filter byte first; the row above a pass's first row is all zeros.
-    std::vector<std::uint8_t> current(1 + widestRow);
-    std::vector<std::uint8_t> above(1 + widestRow);
     for (const PassRows& rows : passes) {
         std::fill(above.begin(), above.end(), std::uint8_t{0});
         for (std::uint32_t row = 0; row < rows.rows; ++row) {

@@ -15,6 +15,9 @@ namespace kit {
 // Larger pictures than this are refused before anything is allocated, as the platform decoders
 // refuse them.
 inline constexpr std::uint64_t kMaxPngPixels = 8192ULL * 8192ULL;
+// Nor wider or taller than libpng reads by default (Qt reads PNG through it): this also keeps the
+// rows' working memory small beside the pixels'.
+inline constexpr std::uint32_t kMaxPngSide = 1000000;
 
 bool HasPngSignature(std::span<const std::uint8_t> bytes);
 

@@ -142,10 +142,12 @@ struct EncodingCase {
     PngPicture picture;
 };
 
-// Pixels 1, 3 and 8 bytes wide, and pictures too small for some interlace passes.
+// Pixels 1, 2, 3, 4, 6 and 8 bytes wide, and pictures too small for some interlace passes.
 const EncodingCase kEncodingCases[] = {
     {"Rgb8_13x11", VariedPng(13, 11, ColourType::Rgb, 8)},
     {"Rgba16_9x7", VariedPng(9, 7, ColourType::Rgba, 16)},
+    {"Rgb16_7x6", VariedPng(7, 6, ColourType::Rgb, 16)},
+    {"GreyAlpha8_5x12", VariedPng(5, 12, ColourType::GreyAlpha, 8)},
     {"Grey1_17x5", VariedPng(17, 5, ColourType::Grey, 1)},
     {"Palette4_6x9", VariedPng(6, 9, ColourType::Palette, 4)},
     {"GreyAlpha8_1x1", VariedPng(1, 1, ColourType::GreyAlpha, 8)},
@@ -341,6 +343,11 @@ const DamageCase kDamageCases[] = {
      "PNG: 8193 x 8192 RGBA is larger than the limit of 67108864 pixels"},
     {"TooLargeByOverflow", [] { return WithHeader(0x7FFFFFFF, 0x7FFFFFFF, 16, 6); },
      "PNG: 2147483647 x 2147483647 RGBA 16-bit is larger than the limit of 67108864 pixels"},
+    // Few pixels, but rows of 8 MB: refused, as libpng refuses them.
+    {"WiderThanLibpngReads", [] { return WithHeader(1000001, 1, 8, 6); },
+     "PNG: 1000001 x 1 RGBA is wider or taller than the limit of 1000000 pixels"},
+    {"TallerThanLibpngReads", [] { return WithHeader(1, 1000001, 8, 6); },
+     "PNG: 1 x 1000001 RGBA is wider or taller than the limit of 1000000 pixels"},
     // Allowed in size, but 35 bytes cannot hold 256 MB of pixels: refused before allocating.
     {"ImplausiblyLarge", [] { return WithHeader(8192, 8192, 8, 6); },
      "PNG: 35 bytes of IDAT cannot inflate to the 268443648 bytes 8192 x 8192 RGBA needs"},
