@@ -97,8 +97,8 @@ std::uint32_t WritePixels(std::size_t count, std::uint32_t* out, std::size_t ste
 }
 
 // The bytes of a pixel (or of 8 bytes of a row) side by side in one word, added or averaged
-// byte by byte with no carry from one into the next: fast at every optimisation level, as the
-// size-optimised Windows build vectorises nothing.
+// byte by byte with no carry from one into the next: fast whether or not the compiler
+// vectorises the loops.
 using Lanes = std::uint64_t;
 constexpr Lanes kLowSevenBits = 0x7F7F7F7F7F7F7F7FULL;
 constexpr Lanes kHighBits = 0x8080808080808080ULL;
