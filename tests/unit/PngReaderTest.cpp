@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 using kit::png::ColourType;
 
@@ -110,6 +111,11 @@ const PixelCase kPixelCases[] = {
      true},
 };
 
+// Cases print as their names in test lists and failures.
+void PrintTo(const PixelCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class PngPixelsTest : public testing::TestWithParam<PixelCase> {};
 
 } // namespace
@@ -154,6 +160,10 @@ const EncodingCase kEncodingCases[] = {
     {"Rgba8_3x2", VariedPng(3, 2, ColourType::Rgba, 8)},
     {"Rgba8_2x9", VariedPng(2, 9, ColourType::Rgba, 8)},
 };
+
+void PrintTo(const EncodingCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class PngEncodingsTest : public testing::TestWithParam<EncodingCase> {};
 
@@ -448,6 +458,10 @@ const DamageCase kDamageCases[] = {
      },
      "PNG: a second PLTE chunk at offset 48"},
 };
+
+void PrintTo(const DamageCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class PngDamageTest : public testing::TestWithParam<DamageCase> {};
 
