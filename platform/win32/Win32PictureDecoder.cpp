@@ -27,6 +27,9 @@ std::nullopt_t NotRead(std::size_t size, const char* call, HRESULT result) {
 
 IWICImagingFactory* Win32PictureDecoder::Factory() {
     if (m_factory == nullptr) {
+        if (m_apartment != nullptr) {
+            m_apartment->Start();
+        }
         const HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr,
                                                 CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_factory));
         if (FAILED(result)) {
