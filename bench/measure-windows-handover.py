@@ -169,7 +169,8 @@ def play_view_made(lines, after):
 
 def hand_over(client, env, screen, watch, site, log_path):
     """One fresh start and its hand-over, in seconds after event in: the play window's first frame,
-    its X window made and mapped, and its view's controller completed."""
+    its X window made and mapped, and its view's controller completed; and the colour its first
+    frame showed at the band's pixel."""
     if os.path.exists(log_path):
         os.remove(log_path)
     login, keyword = site.url(LOGIN_PAGE), site.url(KEYWORD_PAGE)
@@ -185,7 +186,7 @@ def hand_over(client, env, screen, watch, site, log_path):
         before = screen.pixel(*BAND_PIXEL)
         watch.clear()
         deadline = time.monotonic() + TIMEOUT_S
-        while screen.pixel(*BAND_PIXEL) == before:
+        while (seen := screen.pixel(*BAND_PIXEL)) == before:
             if time.monotonic() > deadline:
                 raise desktop.HarnessError("no play window on screen")
             time.sleep(POLL_S)
@@ -211,7 +212,7 @@ def hand_over(client, env, screen, watch, site, log_path):
         if not event_in <= created <= mapped <= shown:
             raise desktop.HarnessError(f"out of order: event {event_in:.4f}, created "
                                        f"{created:.4f}, mapped {mapped:.4f}, shown {shown:.4f}")
-        return shown - event_in, created - event_in, mapped - event_in, view - event_in
+        return shown - event_in, created - event_in, mapped - event_in, view - event_in, seen
     finally:
         process.terminate()
         process.wait(10)
@@ -248,7 +249,7 @@ def main():
         hand_over(client, env, screen, watch, site, log_path)  # warms the file cache
         results = [hand_over(client, env, screen, watch, site, log_path) for _ in range(args.runs)]
         watch.stop()
-    shown, created, mapped, view = zip(*results)
+    shown, created, mapped, view, colours = zip(*results)
     print("Engine: the project's stand-in WebView2 runtime, installed as the runtime is; not "
           "Microsoft's runtime.")
     print("hand-over, NavigationStarting for the keyword address raised → (median of "
@@ -260,7 +261,9 @@ def main():
     print(f"  play window's first frame on screen: {summary(shown)}")
     print("  each run, ms (created, mapped, controller, first frame): " + "; ".join(
         f"{c * 1000:.1f}, {m * 1000:.1f}, {v * 1000:.1f}, {s * 1000:.1f}"
-        for s, c, m, v in results))
+        for s, c, m, v, _ in results))
+    print("  the first frame's colour at the band's pixel " + str(BAND_PIXEL) + ": " +
+          ", ".join(sorted({f"#{colour:06x}" for colour in colours})))
 
 
 if __name__ == "__main__":
