@@ -35,10 +35,10 @@ import desktop  # noqa: E402
 
 def _load_startup():
     """The start measurement, whose Wine session and window search this one shares."""
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "measure_windows_startup", os.path.join(HERE, "measure-windows-startup.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

@@ -46,9 +46,9 @@ def load_installer():
     import importlib.util
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                         "webview2-standin", "install_standin.py")
-    spec = importlib.util.spec_from_file_location("install_standin", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("install_standin", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
