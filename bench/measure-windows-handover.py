@@ -21,6 +21,7 @@ import ctypes.util
 import importlib.util
 import os
 import select
+import shutil
 import statistics
 import subprocess
 import sys
@@ -249,6 +250,8 @@ def main():
         hand_over(client, env, screen, watch, site, log_path)  # warms the file cache
         results = [hand_over(client, env, screen, watch, site, log_path) for _ in range(args.runs)]
         watch.stop()
+    # Kept when a run fails: its log tells what the client and the stand-in did.
+    shutil.rmtree(folder, ignore_errors=True)
     shown, created, mapped, view, colours = zip(*results)
     print("Engine: the project's stand-in WebView2 runtime, installed as the runtime is; not "
           "Microsoft's runtime.")
