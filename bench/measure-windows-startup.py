@@ -21,6 +21,7 @@ import argparse
 import contextlib
 import datetime
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -102,6 +103,8 @@ def wine_session():
         finally:
             subprocess.run(["wineserver", "-k"], env=env)
             server.wait(20)
+            # A fresh prefix is some 700 MB: none is left behind.
+            shutil.rmtree(prefix, ignore_errors=True)
 
 
 def stand_in_loaded(log_path):
@@ -197,14 +200,23 @@ def markdown(args, results, runs, paint):
     return "\n".join(lines) + "\n"
 
 
+# Ends the measured part of the Windows section: what the page says after it is kept.
+SECTION_END = "<!-- end of the measured Windows figures -->"
+
+
 def write_section(path, section):
-    """Replaces the Windows section at the end of the page, or adds it."""
+    """Replaces the measured part of the Windows section, or adds it at the end of the page; the
+    dated paragraphs written after its end mark are kept."""
     marker = section.splitlines()[0]
     text = open(path, encoding="utf-8").read() if os.path.exists(path) else "# Benchmarks\n"
+    before, after = text, ""
     if marker in text:
-        text = text[:text.index(marker)]
+        before = text[:text.index(marker)]
+        rest = text[text.index(marker):]
+        after = rest[rest.index(SECTION_END) + len(SECTION_END):] if SECTION_END in rest else ""
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text.rstrip("\n") + "\n\n" + section)
+        f.write(before.rstrip("\n") + "\n\n" + section.rstrip("\n") + "\n\n" + SECTION_END +
+                "\n" + after.lstrip("\n"))
 
 
 def main():
