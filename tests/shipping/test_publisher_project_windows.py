@@ -72,18 +72,21 @@ def installer_script_and_data(installer):
     lzma) of the script and the files, each after its 4-byte length."""
     with open(installer, "rb") as f:
         image = f.read()
+    first_header, length_field, crc_size = struct.Struct("<II12sII"), struct.Struct("<I"), 4
     start = image.find(b"\xef\xbe\xad\xdeNullsoftInst") - 4
     if start < 0 or start % 512:
         raise AssertionError(f"{installer}: no NSIS first header")
-    _, _, _, script_length, length = struct.unpack_from("<II12sII", image, start)
-    stream = image[start + 28:start + length - 4]
-    properties, dictionary = stream[0], struct.unpack_from("<I", stream, 1)[0]
+    _, _, _, script_length, length = first_header.unpack_from(image, start)
+    stream = image[start + first_header.size:start + length - crc_size]
+    # LZMA's 5 bytes of properties: lc, lp and pb in one byte, then the dictionary's size.
+    properties, dictionary = stream[0], length_field.unpack_from(stream, 1)[0]
     filters = [{"id": lzma.FILTER_LZMA1, "dict_size": dictionary, "lc": properties % 9,
                 "lp": properties // 9 % 5, "pb": properties // 45}]
     unpacked = lzma.LZMADecompressor(lzma.FORMAT_RAW, filters=filters).decompress(stream[5:])
-    if len(unpacked) < 4 or struct.unpack_from("<I", unpacked)[0] != script_length:
+    script = length_field.size
+    if len(unpacked) < script or length_field.unpack_from(unpacked)[0] != script_length:
         raise AssertionError(f"{installer}: the stream does not start with the script")
-    return unpacked[4:4 + script_length], unpacked[4 + script_length:]
+    return unpacked[script:script + script_length], unpacked[script + script_length:]
 
 
 class WindowsPublisherProject(unittest.TestCase):

@@ -71,8 +71,9 @@ expect("webbrowser" "${s}/webbrowser.xml" "" webbrowser "")
 expect("webbrowser with a bootstrapper" "${s}/webbrowser.xml" "${bootstrapper}" webbrowser
        "${unused}")
 expect("auto with a bootstrapper" "${s}/missing.xml" "${bootstrapper}" auto "")
-expect("a misspelt engine, as the client reads it" "${s}/misspelt.xml" "" auto
-       "${s}/misspelt.xml: webEngine \"webveiw2\" is none of auto, webview2, webbrowser: the installer takes it as auto")
+string(CONCAT misspelt "${s}/misspelt.xml: webEngine \"webveiw2\" is none of auto, webview2, "
+       "webbrowser: the installer takes it as auto")
+expect("a misspelt engine, as the client reads it" "${s}/misspelt.xml" "" auto "${misspelt}")
 # The client uses no setting of a document it cannot read.
 expect("a document the client cannot read" "${s}/unparsable.xml" "" auto "")
 expect("a configuration that is not there" "${s}/no-such.xml" "" ""
