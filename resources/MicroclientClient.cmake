@@ -57,7 +57,9 @@ include(${MICROCLIENT_PLATFORM_CLIENT})
 #                        (MicrosoftEdgeWebview2Setup.exe). The installer carries it and, where the
 #                        WebView2 runtime is missing, offers to run it (silent installs run it
 #                        silently); without it the installer offers Microsoft's download page. A file
-#                        that does not exist fails the configure; empty is none; Linux ignores it
+#                        that does not exist fails the configure; empty is none; Linux ignores it.
+#                        The installer follows CONFIG's webEngine: webbrowser clients get no
+#                        runtime check (and the build warns that a bootstrapper is unused)
 # )
 # Builds one branded launcher: everything that varies between clients is chosen here, at build time.
 # The target's name is the client's identity: executable, window class, desktop entry, icon name
@@ -197,8 +199,14 @@ const char* ClientVersion() { return \"@version@\"; }
   endif()
   # Package defaults for the calling project (include(CPack) after this call): each helper names
   # its settings in package_settings and gives their values as package_<setting>.
+  set(config_file "")
+  if(ARG_CONFIG)
+    get_filename_component(config_file "${ARG_CONFIG}" ABSOLUTE
+                           BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   _microclient_platform_install(${target} "${gen}" "${ARG_TITLE}" "${ARG_ICON}" "${version}"
-                                "${ARG_LINKS}" "${links_flags}" "${ARG_WEBVIEW2_BOOTSTRAPPER}")
+                                "${ARG_LINKS}" "${links_flags}" "${ARG_WEBVIEW2_BOOTSTRAPPER}"
+                                "${config_file}")
   foreach(name IN LISTS package_settings)
     if(NOT DEFINED ${name})
       set(${name} "${package_${name}}" PARENT_SCOPE)

@@ -26,9 +26,10 @@ endfunction()
 # Installs the client where a desktop looks for it, and gives the defaults of a Debian package (set
 # CPACK_PACKAGE_CONTACT for the maintainer). The libraries' packages come from the executable; what
 # it does not link (the engine's helper process and data, the desktop's opener) is added. The
-# WebView2 bootstrapper is for Windows installers: a Linux build neither needs nor reads it.
+# WebView2 bootstrapper and the configuration's engine are for Windows installers: a Linux build
+# neither needs nor reads them.
 function(_microclient_platform_install target gen title icon version links links_flags
-         webview2_bootstrapper)
+         webview2_bootstrapper config)
   _microclient_install(${target} "${gen}" "${title}" "${icon}" "${links}" "${links_flags}")
   set(names "")
   foreach(setting

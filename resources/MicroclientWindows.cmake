@@ -83,14 +83,42 @@ function(_microclient_windows_webview2 out target gen bootstrapper)
   set(${out} "!define WEBVIEW2_BOOTSTRAPPER `${copy}`" PARENT_SCOPE)
 endfunction()
 
+# The generated part of the installer that names the client's web engine, as out: written at build
+# time (resources/windows/InstallerWebEngine.cmake), since the pack tool that reads the
+# configuration may only exist then; CPack runs after the build.
+function(_microclient_windows_web_engine out target gen config bootstrapper)
+  set(nsh "${gen}/WebEngine.nsh")
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows/InstallerWebEngine.cmake")
+  set(pack "${MICROCLIENT_PACK}")
+  if(TARGET ${MICROCLIENT_PACK})
+    set(pack "$<TARGET_FILE:${MICROCLIENT_PACK}>")
+  endif()
+  if(NOT bootstrapper STREQUAL "")
+    get_filename_component(bootstrapper "${bootstrapper}" ABSOLUTE
+                           BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  add_custom_command(OUTPUT "${nsh}"
+    COMMAND ${CMAKE_COMMAND} "-DPACK=${pack}" "-DCONFIG=${config}" "-DOUTPUT=${nsh}"
+            "-DTARGET=${target}" "-DBOOTSTRAPPER=${bootstrapper}" -P "${script}"
+    DEPENDS "${script}" ${config} ${MICROCLIENT_TOOL_DEPENDS}
+    COMMENT "Reading the web engine of ${target} for its installer"
+    VERBATIM)
+  # Made with the client, so that every build that makes the client makes it too.
+  target_sources(${target} PRIVATE "${nsh}")
+  set(${out} "${nsh}" PARENT_SCOPE)
+endfunction()
+
 # Installs the client as built (already stripped, with its links and signature) and gives the
 # defaults of an NSIS installer (resources/windows/NSIS.template.in): a Start-menu entry and a
 # desktop shortcut named by the title, an uninstaller in the system's list of programs, and the
-# WebView2 runtime's check (resources/windows/WebView2Runtime.nsh).
+# WebView2 runtime's check (resources/windows/WebView2Runtime.nsh) as the configuration's
+# webEngine asks (config: the configuration document, or empty).
 function(_microclient_platform_install target gen title icon version links links_flags
-         webview2_bootstrapper)
+         webview2_bootstrapper config)
   get_filename_component(product "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." ABSOLUTE)
   _microclient_windows_webview2(webview2 ${target} "${gen}" "${webview2_bootstrapper}")
+  _microclient_windows_web_engine(web_engine ${target} "${gen}" "${config}"
+                                  "${webview2_bootstrapper}")
   install(PROGRAMS "$<TARGET_FILE:${target}>" DESTINATION .)
   if(title STREQUAL "")
     set(title "${target}")
@@ -138,6 +166,7 @@ function(_microclient_platform_install target gen title icon version links links
       "CPACK_MICROCLIENT_INSTALLER_TARGET;${installer_target}"
       "CPACK_MICROCLIENT_FINALIZE;${finalize}"
       "CPACK_MICROCLIENT_WEBVIEW2;${webview2}"
+      "CPACK_MICROCLIENT_WEB_ENGINE;${web_engine}"
       "CPACK_MICROCLIENT_NSIS_INCLUDE;${product}/resources/windows")
     list(POP_FRONT setting name)
     list(APPEND names ${name})

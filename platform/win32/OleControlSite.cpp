@@ -3,6 +3,7 @@
 // downloads).
 #include "platform/win32/OleControlSite.h"
 
+#include "platform/win32/ComOwnership.h"
 #include "platform/win32/DownloadHook.h"
 #include "platform/win32/ScriptErrorReport.h"
 
@@ -248,8 +249,7 @@ HRESULT STDMETHODCALLTYPE OleControlSite::QueryService(REFGUID service, REFIID i
     if (service != __uuidof(IDownloadManager)) {
         return E_NOINTERFACE;
     }
-    Microsoft::WRL::ComPtr<DownloadHook> hook;
-    hook.Attach(new DownloadHook(*this));
+    const Microsoft::WRL::ComPtr<DownloadHook> hook = AdoptComObject(new DownloadHook(*this));
     return hook->QueryInterface(iid, object);
 }
 

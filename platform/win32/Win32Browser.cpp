@@ -2,6 +2,7 @@
 // events, and does what it is told.
 #include "platform/win32/Win32Browser.h"
 
+#include "platform/win32/ComOwnership.h"
 #include "platform/win32/ComValues.h"
 #include "platform/win32/NavigateErrorKind.h"
 #include "platform/win32/OwnPageAddress.h"
@@ -74,7 +75,7 @@ bool Win32Browser::Start(const CLSID& clsid, const std::string& className) {
         WarnFailed("QueryInterface(IUnknown)", control, result);
         return false;
     }
-    m_site.Attach(new OleControlSite(m_window, m_events));
+    m_site = AdoptComObject(new OleControlSite(m_window, m_events));
     if (FAILED(result = m_object->SetClientSite(m_site.Get()))) {
         WarnFailed("IOleObject::SetClientSite", control, result);
         return false;
@@ -131,7 +132,7 @@ bool Win32Browser::ConnectEvents() {
         WarnFailed("IConnectionPointContainer::FindConnectionPoint", events, result);
         return false;
     }
-    m_sink.Attach(new WebBrowserEventSink(*this));
+    m_sink = AdoptComObject(new WebBrowserEventSink(*this));
     if (FAILED(result = m_connection->Advise(m_sink.Get(), &m_cookie))) {
         WarnFailed("IConnectionPoint::Advise", events, result);
         m_cookie = 0;

@@ -34,6 +34,9 @@ std::unique_ptr<kit::IBrowser> Win32BrowserHost::CreateBrowser(kit::HWND window,
                   "no window " + std::to_string(window.Id()) + " for a browser of " + className);
         return nullptr;
     }
+    if (m_apartment != nullptr && !m_apartment->Start()) {
+        return nullptr; // said once, when OLE failed to start
+    }
     switch (Engine(native)) {
     case kit::BrowserEngine::WebView2: {
         // Where the publisher left the choice to the run, the control stands in for a view

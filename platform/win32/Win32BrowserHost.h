@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/BrowserEmulation.h"
+#include "platform/win32/OleApartment.h"
 #include "platform/win32/OneShotTimers.h"
 #include "platform/win32/webview2/WebView2Environment.h"
 
@@ -16,10 +17,12 @@ namespace win32platform {
 
 class Win32WindowSystem;
 
-// Outlives the browsers it makes: their delayed navigations run on its timers.
+// Outlives the browsers it makes: their delayed navigations run on its timers. OLE is started in
+// the apartment given before the first browser (without one, the caller has started it).
 class Win32BrowserHost final : public kit::IBrowserHost {
 public:
-    explicit Win32BrowserHost(Win32WindowSystem& windows) : m_windows(windows) {}
+    explicit Win32BrowserHost(Win32WindowSystem& windows, OleApartment* apartment = nullptr)
+        : m_windows(windows), m_apartment(apartment) {}
 
     // Only the web browser's class (by its class id or program ids) is made, by the run's engine,
     // chosen at the first browser; the first WebBrowser control sets its document mode for this
@@ -40,6 +43,7 @@ private:
                                                kit::IBrowserEvents& events);
 
     Win32WindowSystem& m_windows;
+    OleApartment* m_apartment;
     OneShotTimers m_timers;
     std::unique_ptr<BrowserEmulation> m_emulation;
     std::optional<kit::BrowserEngine> m_engine;

@@ -137,7 +137,11 @@ void Win32Painter::PutPicture(HDC source, int sourceX, int sourceY, const ::RECT
                               bool blend) {
     const int width = visible.right - visible.left;
     const int height = visible.bottom - visible.top;
-    if (blend) {
+    ::RECT covered{};
+    const bool overNothing = ::IntersectRect(&covered, &visible, &m_clear) != FALSE &&
+                             ::EqualRect(&covered, &visible) != FALSE;
+    m_clear = {0, 0, 0, 0}; // what is drawn next may go over this
+    if (blend && !overNothing) {
         const BLENDFUNCTION over{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         if (!::AlphaBlend(m_frame.Dc(), visible.left, visible.top, width, height, source, sourceX,
                           sourceY, width, height, over)) {
@@ -159,6 +163,7 @@ void Win32Painter::DrawText(const kit::CDuiString& text, const kit::RECT& rect,
     if (text.IsEmpty() || IsEmpty(visible)) {
         return;
     }
+    m_clear = {0, 0, 0, 0};
     const int width = visible.right - visible.left;
     const int height = visible.bottom - visible.top;
     Win32Frame* mask = Scratch(width, height);

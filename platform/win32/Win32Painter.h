@@ -27,6 +27,10 @@ public:
     Win32Painter(const Win32Painter&) = delete;
     Win32Painter& operator=(const Win32Painter&) = delete;
 
+    // The frame is transparent black in this rectangle (frame pixels) until the first drawing: a
+    // picture drawn there first is copied, which is what blending it over nothing gives.
+    void AssumeClear(const ::RECT& clear) { m_clear = clear; }
+
     void PushClip(const kit::RECT& clip) override;
     void PopClip() override;
     void DrawImage(const kit::TImageInfo& image, const kit::RECT& dest, const kit::RECT& source,
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<Win32Frame> m_scratch;
     ScaledPictures* m_pictures;
     Win32Fonts m_fonts;
+    ::RECT m_clear{0, 0, 0, 0};
 };
 
 } // namespace win32platform

@@ -28,6 +28,9 @@ std::nullopt_t NotRead(std::size_t size, const char* call, HRESULT result) {
 
 IWICImagingFactory* Win32PictureDecoder::Factory() {
     if (m_factory == nullptr) {
+        if (m_apartment != nullptr) {
+            m_apartment->Start();
+        }
         const HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr,
                                                 CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&m_factory));
         if (FAILED(result)) {
@@ -40,8 +43,8 @@ IWICImagingFactory* Win32PictureDecoder::Factory() {
 }
 
 std::optional<kit::TImageInfo> Win32PictureDecoder::Decode(std::span<const std::uint8_t> bytes) {
-    // PNG, the skin's format, is read by the kit's own reader: faster than WIC, and with no COM
-    // before the first frame. WIC still gets what that reader refuses.
+    // PNG, the skin's format, is read by the kit's own reader: faster than WIC, and without
+    // starting COM. WIC still gets what that reader refuses.
     if (kit::HasPngSignature(bytes)) {
         kit::ReadFailure error;
         if (auto image = kit::ReadPng(bytes, error)) {

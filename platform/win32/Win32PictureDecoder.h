@@ -8,14 +8,17 @@
 #include <wrl/client.h>
 
 #include "kit/platform/PictureDecoder.h"
+#include "platform/win32/OleApartment.h"
 
 namespace win32platform {
 
-// A PNG the kit's reader reads touches neither COM nor WIC. For anything else COM must be
-// initialised on the calling thread; the imaging factory is made at the first such picture and
-// kept.
+// A PNG the kit's reader reads touches neither COM nor WIC. The imaging factory is made at the
+// first other picture and kept; COM is started then in the apartment given, and without one the
+// caller has started COM on this thread already.
 class Win32PictureDecoder final : public kit::IPictureDecoder {
 public:
+    explicit Win32PictureDecoder(OleApartment* apartment = nullptr) : m_apartment(apartment) {}
+
     // The first frame as premultiplied 0xAARRGGBB pixels; nothing for bytes neither can read.
     std::optional<kit::TImageInfo> Decode(std::span<const std::uint8_t> bytes) override;
     // WIC alone, PNG or not: what Decode falls back on, and what the kit's reader is measured
@@ -25,6 +28,7 @@ public:
 private:
     IWICImagingFactory* Factory();
 
+    OleApartment* m_apartment;
     Microsoft::WRL::ComPtr<IWICImagingFactory> m_factory;
 };
 

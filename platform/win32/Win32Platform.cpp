@@ -7,6 +7,7 @@
 #include "kit/platform/Diagnostics.h"
 #include "kit/platform/InstalledServices.h"
 #include "kit/string/CDuiString.h"
+#include "platform/win32/OleApartment.h"
 #include "platform/win32/Win32BrowserHost.h"
 #include "platform/win32/Win32Diagnostics.h"
 #include "platform/win32/Win32Dialogs.h"
@@ -17,36 +18,9 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32WindowSystem.h"
 
-#include <ole2.h>
-
 #include <string>
 
 namespace {
-
-// COM and OLE for the main thread (a single-threaded apartment, as the browser control needs),
-// balanced in reverse order when the session ends.
-class OleApartment {
-public:
-    OleApartment() {
-        m_com = SUCCEEDED(CoInitialize(nullptr));
-        m_ole = SUCCEEDED(OleInitialize(nullptr));
-    }
-    ~OleApartment() {
-        if (m_ole) {
-            OleUninitialize();
-        }
-        if (m_com) {
-            CoUninitialize();
-        }
-    }
-    OleApartment(const OleApartment&) = delete;
-    OleApartment& operator=(const OleApartment&) = delete;
-    bool Ready() const { return m_ole; }
-
-private:
-    bool m_com = false;
-    bool m_ole = false;
-};
 
 std::wstring WindowClassName(std::string_view clientName) {
     const kit::CDuiString name =
@@ -57,12 +31,7 @@ std::wstring WindowClassName(std::string_view clientName) {
 class Win32Session final : public kit::PlatformSession {
 public:
     explicit Win32Session(std::string_view clientName)
-        : m_windows(GetModuleHandleW(nullptr), WindowClassName(clientName)) {
-        if (!m_apartment.Ready()) {
-            kit::Warn(kit::kWebDiagnostics,
-                      "OleInitialize failed: the web pages cannot be shown in this process");
-        }
-    }
+        : m_windows(GetModuleHandleW(nullptr), WindowClassName(clientName)) {}
     // Every window has gone, and its browser with it, before OLE and COM end (m_apartment goes
     // last); the note says when, for whoever reads the order of the end.
     ~Win32Session() override {
@@ -79,13 +48,15 @@ public:
     }
 
 private:
-    OleApartment m_apartment; // first in, last out: everything below may hold COM objects
+    // First in, last out: everything below may hold COM objects. Started by the first service
+    // that needs it.
+    win32platform::OleApartment m_apartment;
     win32platform::Win32Diagnostics m_diagnostics;
     win32platform::Win32Dialogs m_dialogs;
-    win32platform::Win32PictureDecoder m_decoder;
+    win32platform::Win32PictureDecoder m_decoder{&m_apartment};
     win32platform::Win32WindowSystem m_windows;
-    win32platform::Win32Shell m_shell;
-    win32platform::Win32BrowserHost m_browsers{m_windows};
+    win32platform::Win32Shell m_shell{&m_apartment};
+    win32platform::Win32BrowserHost m_browsers{m_windows, &m_apartment};
     win32platform::Win32NotificationArea m_notificationArea;
     win32platform::Win32Module m_module;
     // Installed after the services it names, taken out before they go.

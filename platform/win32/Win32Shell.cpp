@@ -35,6 +35,9 @@ void Win32Shell::Open(const kit::CDuiString& address) {
                               : std::string("text without a scheme")));
         return;
     }
+    if (m_apartment != nullptr) {
+        m_apartment->Start();
+    }
     const HINSTANCE result =
         ShellExecuteW(nullptr, L"open", ToWide(address), nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<std::intptr_t>(result) <= kShellExecuteLastError) {

@@ -214,8 +214,11 @@ void Win32WindowSurface::OnScaleChanged(kit::IWindowReceiver& receiver) {
 }
 
 void Win32WindowSurface::PaintInto(Win32Frame& frame, ::POINT origin, const kit::RECT& units,
-                                   kit::IWindowReceiver& receiver) {
+                                   kit::IWindowReceiver& receiver, const ::RECT* clear) {
     Win32Painter painter(frame, origin, WindowScale(m_window), &m_pictures);
+    if (clear != nullptr) {
+        painter.AssumeClear(*clear);
+    }
     painter.PushClip(units);
     receiver.OnNativePaint(painter, units);
     painter.PopClip();
@@ -281,7 +284,7 @@ void Win32WindowSurface::PaintLayered(kit::IWindowReceiver& receiver, bool whole
             continue;
         }
         m_picture->Fill(device, 0); // transparent where nothing is drawn
-        PaintInto(*m_picture, {0, 0}, units, receiver);
+        PaintInto(*m_picture, {0, 0}, units, receiver, &device);
         ::UnionRect(&dirty, &dirty, &device);
     }
     if (::IsRectEmpty(&dirty)) {

@@ -63,9 +63,10 @@ public:
     void OnScaleChanged(kit::IWindowReceiver& receiver);
 
 private:
-    // Paints the kit units on the frame, whose top-left pixel is the window's pixel origin.
+    // Paints the kit units on the frame, whose top-left pixel is the window's pixel origin; the
+    // frame is transparent black in clear (frame pixels), where given.
     void PaintInto(Win32Frame& frame, ::POINT origin, const kit::RECT& units,
-                   kit::IWindowReceiver& receiver);
+                   kit::IWindowReceiver& receiver, const ::RECT* clear = nullptr);
     // Draws what changed on the kept picture (all of it when whole, or when its size or scale
     // changed) and shows that area.
     void PaintLayered(kit::IWindowReceiver& receiver, bool whole);

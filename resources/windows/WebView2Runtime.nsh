@@ -1,7 +1,8 @@
 ; The installer's part for the WebView2 runtime: is the Evergreen runtime installed, and if not,
 ; bring it (the publisher's copy of Microsoft's bootstrapper, WEBVIEW2_BOOTSTRAPPER) or point the
-; player to it. The client still starts on the WebBrowser control without it, so nothing here ever
-; fails the installation. Included after the installer's languages.
+; player to it. WEB_ENGINE says what the client does without it: auto starts on the WebBrowser
+; control, webview2 does not start. Either way nothing here ever fails the installation. Included
+; after the installer's languages, and not at all for a webbrowser client.
 !include LogicLib.nsh
 
 ; The runtime registers its version as "pv" under its client key: per machine in the 32-bit view
@@ -13,14 +14,28 @@
 !define WEBVIEW2_SETUP "MicrosoftEdgeWebview2Setup.exe"
 !define WEBVIEW2_SETUP_ARGUMENTS "/silent /install"
 
-LangString WebView2Recommended ${LANG_ENGLISH} "This game recommends the Microsoft Edge WebView2 Runtime for the full game experience."
-LangString WebView2Recommended ${LANG_SIMPCHINESE} "本游戏推荐安装 Microsoft Edge WebView2 运行时，以获得完整的游戏体验。"
+; What the player is told: why the runtime, and what the game does without it.
+!if "${WEB_ENGINE}" == "webview2"
+  LangString WebView2Needed ${LANG_ENGLISH} "This game needs the Microsoft Edge WebView2 Runtime to start."
+  LangString WebView2Needed ${LANG_SIMPCHINESE} "本游戏需要 Microsoft Edge WebView2 运行时才能启动。"
+  LangString WebView2WillNotStart ${LANG_ENGLISH} "The game will not start until the WebView2 Runtime is installed."
+  LangString WebView2WillNotStart ${LANG_SIMPCHINESE} "安装 WebView2 运行时之前，游戏无法启动。"
+  !define WEBVIEW2_WHY "$(WebView2Needed)"
+  !define WEBVIEW2_WITHOUT "$(WebView2WillNotStart)"
+!else
+  LangString WebView2Recommended ${LANG_ENGLISH} "This game recommends the Microsoft Edge WebView2 Runtime for the full game experience."
+  LangString WebView2Recommended ${LANG_SIMPCHINESE} "本游戏推荐安装 Microsoft Edge WebView2 运行时，以获得完整的游戏体验。"
+  LangString WebView2BuiltInEngine ${LANG_ENGLISH} "The game still starts with its built-in engine."
+  LangString WebView2BuiltInEngine ${LANG_SIMPCHINESE} "游戏仍可使用内置引擎启动。"
+  !define WEBVIEW2_WHY "$(WebView2Recommended)"
+  !define WEBVIEW2_WITHOUT "$(WebView2BuiltInEngine)"
+!endif
 LangString WebView2InstallNow ${LANG_ENGLISH} "Install it now?"
 LangString WebView2InstallNow ${LANG_SIMPCHINESE} "是否现在安装？"
-LangString WebView2BuiltInEngine ${LANG_ENGLISH} "The game still starts with its built-in engine."
-LangString WebView2BuiltInEngine ${LANG_SIMPCHINESE} "游戏仍可使用内置引擎启动。"
 LangString WebView2OpenDownloadPage ${LANG_ENGLISH} "Open Microsoft's download page now?"
 LangString WebView2OpenDownloadPage ${LANG_SIMPCHINESE} "是否现在打开 Microsoft 的下载页面？"
+LangString WebView2DownloadPageNotOpened ${LANG_ENGLISH} "The download page could not be opened:"
+LangString WebView2DownloadPageNotOpened ${LANG_SIMPCHINESE} "无法打开下载页面："
 LangString WebView2Found ${LANG_ENGLISH} "WebView2 Runtime found:"
 LangString WebView2Found ${LANG_SIMPCHINESE} "已找到 WebView2 运行时："
 LangString WebView2Missing ${LANG_ENGLISH} "WebView2 Runtime not found."
@@ -58,6 +73,39 @@ Function WebView2RuntimeVersion
   Exch $0
 FunctionEnd
 
+; The download page is offered where no bootstrapper is carried, and by a game that cannot start
+; without the runtime; a game that starts without it and carries the bootstrapper only runs that.
+!ifdef WEBVIEW2_BOOTSTRAPPER
+  !if "${WEB_ENGINE}" != "webview2"
+    !define WEBVIEW2_NO_DOWNLOAD_PAGE
+  !endif
+!endif
+
+!ifndef WEBVIEW2_NO_DOWNLOAD_PAGE
+; Opens Microsoft's download page in the player's browser. A per-machine installation runs
+; elevated, and ExecShell would start the browser elevated too: Explorer, the shell that runs as
+; the player, opens the page instead.
+Function WebView2OpenDownloadPage
+  ClearErrors
+  Exec `"$WINDIR\explorer.exe" "${WEBVIEW2_DOWNLOAD_PAGE}"`
+  ${If} ${Errors}
+    DetailPrint "$(WebView2DownloadPageNotOpened) ${WEBVIEW2_DOWNLOAD_PAGE}"
+  ${EndIf}
+FunctionEnd
+!endif
+
+; Says what the game does without the runtime, after LEAD (what went wrong, a line, or nothing):
+; a game that cannot start without it offers the download page as the way left.
+!macro _WebView2Without LEAD
+!if "${WEB_ENGINE}" == "webview2"
+  ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONEXCLAMATION "${LEAD}${WEBVIEW2_WITHOUT}$\r$\n$(WebView2OpenDownloadPage)" /SD IDNO IDYES`
+    Call WebView2OpenDownloadPage
+  ${EndIf}
+!else
+  MessageBox MB_OK|MB_ICONINFORMATION "${LEAD}${WEBVIEW2_WITHOUT}" /SD IDOK
+!endif
+!macroend
+
 ; After the files are in place: where the runtime is missing, ask the player to bring it (silent
 ; installs ask nothing: they run the bootstrapper silently if there is one, else do nothing).
 Function WebView2Runtime
@@ -71,7 +119,7 @@ Function WebView2Runtime
   ${EndIf}
   DetailPrint "$(WebView2Missing)"
 !ifdef WEBVIEW2_BOOTSTRAPPER
-  ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "$(WebView2Recommended)$\r$\n$(WebView2InstallNow)" /SD IDYES IDYES`
+  ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION "${WEBVIEW2_WHY}$\r$\n$(WebView2InstallNow)" /SD IDYES IDYES`
     InitPluginsDir
     File "/oname=$PLUGINSDIR\${WEBVIEW2_SETUP}" "${WEBVIEW2_BOOTSTRAPPER}"
     DetailPrint "$(WebView2Installing)"
@@ -79,18 +127,25 @@ Function WebView2Runtime
     ExecWait `"$PLUGINSDIR\${WEBVIEW2_SETUP}" ${WEBVIEW2_SETUP_ARGUMENTS}` $0
     ${If} ${Errors}
       DetailPrint "$(WebView2SetupNotStarted)"
-      MessageBox MB_OK|MB_ICONINFORMATION "$(WebView2SetupNotStarted)$\r$\n$(WebView2BuiltInEngine)" /SD IDOK
+      !insertmacro _WebView2Without "$(WebView2SetupNotStarted)$\r$\n"
     ${ElseIf} $0 != 0
       DetailPrint "$(WebView2SetupFailed) $0"
-      MessageBox MB_OK|MB_ICONINFORMATION "$(WebView2SetupFailed) $0$\r$\n$(WebView2BuiltInEngine)" /SD IDOK
+      !insertmacro _WebView2Without "$(WebView2SetupFailed) $0$\r$\n"
     ${EndIf}
   ${Else}
-    MessageBox MB_OK|MB_ICONINFORMATION "$(WebView2BuiltInEngine)" /SD IDOK
+    !insertmacro _WebView2Without ""
   ${EndIf}
 !else
-  ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONINFORMATION "$(WebView2Recommended)$\r$\n$(WebView2BuiltInEngine)$\r$\n$(WebView2OpenDownloadPage)" /SD IDNO IDYES`
-    ExecShell "open" "${WEBVIEW2_DOWNLOAD_PAGE}"
+  ; The game that needs the runtime says so once: its need is what it cannot start without.
+  !if "${WEB_ENGINE}" == "webview2"
+    !define _WEBVIEW2_MISSING "${WEBVIEW2_WHY}"
+  !else
+    !define _WEBVIEW2_MISSING "${WEBVIEW2_WHY}$\r$\n${WEBVIEW2_WITHOUT}"
+  !endif
+  ${If} ${Cmd} `MessageBox MB_YESNO|MB_ICONINFORMATION "${_WEBVIEW2_MISSING}$\r$\n$(WebView2OpenDownloadPage)" /SD IDNO IDYES`
+    Call WebView2OpenDownloadPage
   ${EndIf}
+  !undef _WEBVIEW2_MISSING
 !endif
   Pop $0
 FunctionEnd

@@ -69,45 +69,22 @@ WHITE = (255, 255, 255)
 RESTORE_BUTTON = (1920 - 68, 13)
 
 
-def wine_environment():
-    return {"WINEPREFIX": PREFIX, "WINELOADER": WINE, "WINEDEBUG": "-all",
-            # No installers of Wine's .NET and HTML engines: the client needs neither.
-            "WINEDLLOVERRIDES": "mscoree=;mshtml="}
-
-
-def wine(*args, check=True):
-    env = dict(os.environ, **wine_environment())
-    return subprocess.run([WINE, *args], env=env, check=check, capture_output=True, text=True,
-                          timeout=300)
+WINE_PREFIX = desktop.WinePrefix(PREFIX, WINE)
 
 
 def prepare_prefix():
-    """A Wine prefix for the tests: made once, with a font that has Chinese glyphs linked behind
-    the system's dialog fonts (the message boxes' texts are Chinese)."""
-    # Settings are applied once per prefix; a prefix of an older test is set up again.
-    ready = os.path.join(PREFIX, "microclient-tests-1")
-    if os.path.exists(ready):
-        return
-    wine("wineboot", "--init")
-    for font in ("Tahoma", "Microsoft Sans Serif"):
-        wine("reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-             "/v", font, "/t", "REG_MULTI_SZ", "/d", "wqy-zenhei.ttc,WenQuanYi Zen Hei", "/f")
-    # Wine's desktop with a taskbar, for the client that runs in it.
+    """The tests' prefix, with Wine's desktop with a taskbar for the client that runs in it."""
     width, height = desktop.SCREEN
-    wine("reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", SHELL_DESKTOP, "/d",
-         f"{width}x{height}", "/f")
-    wine("reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "EnableShell", "/t", "REG_DWORD",
-         "/d", "1", "/f")
-    wine("reg", "add", rf"HKCU\Software\Wine\AppDefaults\{SHELL_CLIENT}\Explorer", "/v",
-         "Desktop", "/d", SHELL_DESKTOP, "/f")
-    subprocess.run(["wineserver", "-w"], env=dict(os.environ, **wine_environment()), timeout=120)
-    with open(ready, "w"):
-        pass
+    WINE_PREFIX.prepare("microclient-tests-1", settings=(
+        (r"HKCU\Software\Wine\Explorer\Desktops", "/v", SHELL_DESKTOP, "/d", f"{width}x{height}"),
+        (r"HKCU\Software\Wine\Explorer", "/v", "EnableShell", "/t", "REG_DWORD", "/d", "1"),
+        (rf"HKCU\Software\Wine\AppDefaults\{SHELL_CLIENT}\Explorer", "/v", "Desktop", "/d",
+         SHELL_DESKTOP)))
 
 
 def emulation_value(exe):
     """The document mode set for the executable's file name, or None."""
-    found = wine("reg", "query", EMULATION_KEY, "/v", os.path.basename(exe), check=False)
+    found = WINE_PREFIX.run("reg", "query", EMULATION_KEY, "/v", os.path.basename(exe), check=False)
     for line in found.stdout.splitlines():
         parts = line.split()
         if len(parts) == 3 and parts[0].lower() == os.path.basename(exe).lower():
@@ -133,13 +110,13 @@ class WindowsClient(desktop.DesktopTestCase):
 
     def start(self, exe=LAUNCHER, **environment):
         wait_for(lambda: not find_windows(WINDOWS), 20, what="a clean desktop")
-        app = launch(WINE, exe, env=dict(wine_environment(), **environment))
+        app = launch(WINE, exe, env=dict(WINE_PREFIX.environment(), **environment))
         self.addCleanup(self.stop, app)
         return app
 
     def stop(self, app):
         app.stop()
-        subprocess.run(["wineserver", "-k"], env=dict(os.environ, **wine_environment()),
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, **WINE_PREFIX.environment()),
                        check=False, timeout=60)
 
     def branded(self, links, name=None, folder=None):
@@ -260,7 +237,7 @@ class WindowsClient(desktop.DesktopTestCase):
     def test_a_second_copy_runs_beside_the_first(self):
         self.start()
         self.login_window()
-        second = launch(WINE, LAUNCHER, env=wine_environment())
+        second = launch(WINE, LAUNCHER, env=WINE_PREFIX.environment())
         self.addCleanup(second.stop)
         wait_for(lambda: len(find_windows("^wd$")) == 2, 30, what="two login windows")
         self.assertTrue(second.running())
@@ -281,7 +258,7 @@ class WindowsClient(desktop.DesktopTestCase):
         box = self.login_window()
         wait_for(lambda: emulation_value(LAUNCHER) == EDGE_MODE, 30, interval=0.5,
                  what="the document mode of the first copy")
-        second = launch(WINE, LAUNCHER, env=wine_environment())
+        second = launch(WINE, LAUNCHER, env=WINE_PREFIX.environment())
         self.addCleanup(second.stop)
         wait_for(lambda: len(find_windows("^wd$")) == 2, 30, what="two login windows")
         time.sleep(2)

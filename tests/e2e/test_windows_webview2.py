@@ -48,28 +48,11 @@ KEY_GREEN = (0, 255, 0)
 BACKGROUND = (0x33, 0x66, 0x99)
 
 
-def wine_environment():
-    return {"WINEPREFIX": PREFIX, "WINELOADER": WINE, "WINEDEBUG": "-all",
-            "WINEDLLOVERRIDES": "mscoree=;mshtml="}
-
-
-def wine(*args, check=True):
-    env = dict(os.environ, **wine_environment())
-    return subprocess.run([WINE, *args], env=env, check=check, capture_output=True, text=True,
-                          timeout=300)
+WINE_PREFIX = desktop.WinePrefix(PREFIX, WINE)
 
 
 def prepare_prefix():
-    ready = os.path.join(PREFIX, "microclient-webview2-tests-1")
-    if os.path.exists(ready):
-        return
-    wine("wineboot", "--init")
-    for font in ("Tahoma", "Microsoft Sans Serif"):
-        wine("reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-             "/v", font, "/t", "REG_MULTI_SZ", "/d", "wqy-zenhei.ttc,WenQuanYi Zen Hei", "/f")
-    subprocess.run(["wineserver", "-w"], env=dict(os.environ, **wine_environment()), timeout=120)
-    with open(ready, "w"):
-        pass
+    WINE_PREFIX.prepare("microclient-webview2-tests-1")
 
 
 class StandInLog:
@@ -129,7 +112,7 @@ class WebView2Client(desktop.DesktopTestCase):
         # One log for each run of each case: the class's folder is shared.
         case = self.id().rsplit(".", 1)[-1]
         log = StandInLog(os.path.join(self.folder, f"{case}-{log_name}.log"))
-        environment = dict(wine_environment(), MICROCLIENT_STANDIN_LOG=log.path,
+        environment = dict(WINE_PREFIX.environment(), MICROCLIENT_STANDIN_LOG=log.path,
                            MICROCLIENT_LOGGING="microclient.web", **environment)
         app = launch(WINE, exe, env=environment)
         self.addCleanup(self.stop, app)
@@ -137,7 +120,7 @@ class WebView2Client(desktop.DesktopTestCase):
 
     def stop(self, app):
         app.stop()
-        subprocess.run(["wineserver", "-k"], env=dict(os.environ, **wine_environment()),
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, **WINE_PREFIX.environment()),
                        check=False, timeout=60)
 
     def screenshot(self, name):
@@ -249,7 +232,8 @@ class WebView2Client(desktop.DesktopTestCase):
         first, first_log = self.start(exe, "first")
         first_log.wait_for("event NavigationCompleted")
         second_log = StandInLog(os.path.join(self.folder, "two-copies-second.log"))
-        second = launch(WINE, exe, env=dict(wine_environment(), MICROCLIENT_STANDIN_LOG=second_log.path,
+        second = launch(WINE, exe, env=dict(WINE_PREFIX.environment(),
+                                            MICROCLIENT_STANDIN_LOG=second_log.path,
                                             MICROCLIENT_LOGGING="microclient.web"))
         self.addCleanup(second.stop)
         second_log.wait_for("event NavigationCompleted")

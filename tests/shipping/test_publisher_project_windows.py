@@ -6,15 +6,18 @@ puts the client, its Start-menu entry and desktop shortcut and its entry in the 
 programs in place, the installed client starts, and the silent uninstaller removes all of it. A
 missing certificate or a broken configuration fails the build, naming the file. Given a WebView2
 bootstrapper (a stand-in of ours), the installer runs it only where no runtime is registered; a
-missing bootstrapper fails the configure, naming the file.
+missing bootstrapper fails the configure, naming the file. The configuration's webEngine decides
+what the installer holds and does about the runtime.
 
 Arguments: the product's source folder. Environment: WINE (Wine's 64-bit loader). Builds in a
 scratch folder of its own (several minutes).
 """
+import lzma
 import os
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -47,11 +50,43 @@ PER_MACHINE_64_BIT_VIEW = rf"HKEY_LOCAL_MACHINE\SOFTWARE\{WEBVIEW2_CLIENT}"
 PER_USER = rf"HKEY_CURRENT_USER\SOFTWARE\{WEBVIEW2_CLIENT}"
 RUNTIME_VERSION = "120.0.2210.91"  # what the stand-in registers, as the real bootstrapper would
 STANDIN = os.path.join(REPO, "tests", "shipping", "WebView2BootstrapperStandIn.cpp")
+# What the installer tells a player without the runtime, as the client's engine has it.
+RECOMMENDED = "This game recommends the Microsoft Edge WebView2 Runtime for the full game experience."
+BUILT_IN = "The game still starts with its built-in engine."
+NEEDED = "This game needs the Microsoft Edge WebView2 Runtime to start."
+NEEDED_CHINESE = "本游戏需要 Microsoft Edge WebView2 运行时才能启动。"
+WILL_NOT_START = "The game will not start until the WebView2 Runtime is installed."
+DOWNLOAD_PAGE = "Open Microsoft's download page now?"
 # What Windows itself ships: the client needs no DLL beside it.
 SYSTEM_DLLS = {"advapi32", "comctl32", "comdlg32", "gdi32", "kernel32", "msimg32", "msvcrt",
                "ole32", "oleaut32", "shell32", "shlwapi", "urlmon", "user32", "uxtheme", "version",
                "windowscodecs", "ws2_32"}
 CLOSE = (845, 149)  # the login window's close mark
+
+
+def installer_script_and_data(installer):
+    """An NSIS installer's script (its instructions and strings, UTF-16 in a Unicode installer)
+    and the data it carries, uncompressed. After the stub comes the first header, at a 512-byte
+    boundary: flags, 0xDEADBEEF, "NullsoftInst", the script's length, the length of everything
+    from the first header to the CRC that ends it; then one LZMA stream (SetCompressor /SOLID
+    lzma) of the script and the files, each after its 4-byte length."""
+    with open(installer, "rb") as f:
+        image = f.read()
+    first_header, length_field, crc_size = struct.Struct("<II12sII"), struct.Struct("<I"), 4
+    start = image.find(b"\xef\xbe\xad\xdeNullsoftInst") - 4
+    if start < 0 or start % 512:
+        raise AssertionError(f"{installer}: no NSIS first header")
+    _, _, _, script_length, length = first_header.unpack_from(image, start)
+    stream = image[start + first_header.size:start + length - crc_size]
+    # LZMA's 5 bytes of properties: lc, lp and pb in one byte, then the dictionary's size.
+    properties, dictionary = stream[0], length_field.unpack_from(stream, 1)[0]
+    filters = [{"id": lzma.FILTER_LZMA1, "dict_size": dictionary, "lc": properties % 9,
+                "lp": properties // 9 % 5, "pb": properties // 45}]
+    unpacked = lzma.LZMADecompressor(lzma.FORMAT_RAW, filters=filters).decompress(stream[5:])
+    script = length_field.size
+    if len(unpacked) < script or length_field.unpack_from(unpacked)[0] != script_length:
+        raise AssertionError(f"{installer}: the stream does not start with the script")
+    return unpacked[script:script + script_length], unpacked[script + script_length:]
 
 
 class WindowsPublisherProject(unittest.TestCase):
@@ -247,12 +282,16 @@ class WindowsPublisherProject(unittest.TestCase):
             finally:
                 app.stop()
 
-    def installer_with_bootstrapper(self):
-        """The fixture's installer built with the stand-in bootstrapper (only the package changes:
-        nothing is built again)."""
+    def standin_bootstrapper(self):
         bootstrapper = os.path.join(self.scratch, "MicrosoftEdgeWebview2Setup.exe")
         run("x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O2", "-s", "-static", "-o",
             bootstrapper, STANDIN)
+        return bootstrapper
+
+    def installer_with_bootstrapper(self):
+        """The fixture's installer built with the stand-in bootstrapper (only the package changes:
+        nothing is built again)."""
+        bootstrapper = self.standin_bootstrapper()
         configured = self.configure(STARFALL_WEBVIEW2_BOOTSTRAPPER=bootstrapper)
         self.assertEqual(configured.returncode, 0, configured.stderr)
         run("cpack", "-G", "NSIS", cwd=self.build)
@@ -333,6 +372,76 @@ class WindowsPublisherProject(unittest.TestCase):
         wait_for(lambda: not os.path.exists(folder), 60, interval=0.5,
                  what="the uninstaller to remove the client's folder")
         self.assertEqual(self.registered_webview2(PER_MACHINE), RUNTIME_VERSION)
+
+    def test_the_installer_follows_the_clients_web_engine(self):
+        """The configuration's webEngine, read by the build, decides what the installer says and
+        does where no runtime is registered (the stand-in bootstrapper given each time): auto
+        recommends the runtime and says the game starts without it, webview2 says the game needs
+        it and will not start without it; both carry and run the bootstrapper, and install whole
+        when it fails. webbrowser has no word of WebView2, carries no bootstrapper, runs nothing,
+        and its build says the bootstrapper is unused."""
+        self.addCleanup(self.rebuild)
+        self.addCleanup(self.forget_webview2)
+        bootstrapper = self.standin_bootstrapper()
+        with open(bootstrapper, "rb") as f:
+            standin = f.read()
+        unused = f"WEBVIEW2_BOOTSTRAPPER {bootstrapper} is unused"
+        ran = ["/silent /install"]
+        cases = [
+            # webEngine (None: none given) | WEB_ENGINE | the script's texts | texts it lacks | runs
+            (None, "auto", [RECOMMENDED, BUILT_IN], [NEEDED, WILL_NOT_START], ran),
+            ("WebView2", "webview2", [NEEDED, NEEDED_CHINESE, WILL_NOT_START, DOWNLOAD_PAGE],
+             [RECOMMENDED, BUILT_IN], ran),
+            ("webbrowser", "webbrowser", [], ["WebView2"], []),
+        ]
+        for value, engine, texts, absent, runs in cases:
+            with self.subTest(engine):
+                config = os.path.join(FIXTURE, "branding", "config.xml")
+                if value is not None:
+                    with open(config, encoding="utf-8-sig") as f:
+                        document = f.read()
+                    config = os.path.join(self.scratch, f"config-{engine}.xml")
+                    with open(config, "w", encoding="utf-8") as f:
+                        f.write(document.replace(
+                            "</microClient>", f'<webEngine value="{value}"/>\n</microClient>'))
+                configured = self.configure(STARFALL_CONFIG=config,
+                                            STARFALL_WEBVIEW2_BOOTSTRAPPER=bootstrapper)
+                self.assertEqual(configured.returncode, 0, configured.stderr)
+                built = run("cmake", "--build", self.build, "-j", JOBS)
+                said = " ".join((built.stdout + built.stderr).split())  # CMake wraps lines
+                if engine == "webbrowser":
+                    self.assertIn(unused, said)
+                else:
+                    self.assertNotIn(unused, said)
+                with open(os.path.join(self.build, "starfall-generated", "WebEngine.nsh"),
+                          encoding="utf-8") as f:
+                    self.assertIn(f'\n!define WEB_ENGINE "{engine}"\n', f.read())
+
+                run("cpack", "-G", "NSIS", cwd=self.build)
+                installer = os.path.join(self.build, INSTALLER)
+                script, data = installer_script_and_data(installer)
+                for text in texts:
+                    self.assertIn(text.encode("utf-16-le"), script, text)
+                for text in absent:
+                    self.assertNotIn(text.encode("utf-16-le"), script, text)
+                self.assertEqual(standin in data, runs == ran, "the bootstrapper carried")
+
+                self.forget_webview2()
+                self.assertEqual(self.bootstrapper_runs(installer), runs)
+                client = self.unix_path(r"C:\Program Files\Starfall Online\starfall.exe")
+                os.remove(client)
+                self.forget_webview2()
+                self.assertEqual(self.bootstrapper_runs(
+                    installer, MICROCLIENT_STANDIN_EXIT_CODE="1603"), runs)
+                self.assertTrue(os.path.isfile(client), "installed whatever the bootstrapper did")
+
+        # The other tests find nothing installed.
+        folder = self.unix_path(r"C:\Program Files\Starfall Online")
+        values = self.registry("HKLM")
+        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', values["QuietUninstallString"]).groups()
+        self.wine(program, *arguments.split())
+        wait_for(lambda: not os.path.exists(folder), 60, interval=0.5,
+                 what="the uninstaller to remove the client's folder")
 
     def test_a_missing_webview2_bootstrapper_fails_the_configure_naming_it(self):
         self.addCleanup(self.rebuild)

@@ -2,6 +2,8 @@
 
 #include "platform/win32/Win32Text.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <shlobj.h>
 
@@ -12,6 +14,11 @@ constexpr wchar_t kParentClass[] = L"StandInTestParent";
 constexpr SIZE kParentSize{820, 640};
 constexpr unsigned kPumpSliceMs = 20;
 constexpr unsigned kMessagesPerSlice = 200;
+constexpr char kEventPrefix[] = "event ";
+constexpr char kTimeField[] = " at=";
+// FILETIME counts 100 ns from 1601; Unix time counts from 1970.
+constexpr double kFileTimeTicksPerMs = 10000;
+constexpr unsigned long long kFileTimeAtUnixEpoch = 116444736000000000ULL;
 
 std::wstring OnWine(std::wstring path) {
     if (!path.empty() && path.front() == L'/') {
@@ -129,7 +136,7 @@ StandInLog::~StandInLog() {
     SetEnvironmentVariableW(L"MICROCLIENT_STANDIN_LOG", nullptr);
 }
 
-std::vector<std::string> StandInLog::Lines() const {
+std::vector<std::string> StandInLog::RawLines() const {
     std::vector<std::string> lines;
     HANDLE file = CreateFileW(m_path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -149,6 +156,36 @@ std::vector<std::string> StandInLog::Lines() const {
         lines.push_back(text.substr(start, end - start));
     }
     return lines;
+}
+
+std::vector<std::string> StandInLog::Lines() const {
+    std::vector<std::string> lines = RawLines();
+    for (std::string& line : lines) {
+        if (RaisedAt(line)) {
+            line.erase(line.rfind(kTimeField));
+        }
+    }
+    return lines;
+}
+
+std::optional<double> RaisedAt(const std::string& line) {
+    const size_t field = line.rfind(kTimeField);
+    if (line.rfind(kEventPrefix, 0) != 0 || field == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string value = line.substr(field + std::strlen(kTimeField));
+    if (value.empty() || value.find_first_not_of("0123456789.") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtod(value.c_str(), nullptr);
+}
+
+double UnixMsNow() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<double>(ticks - kFileTimeAtUnixEpoch) / kFileTimeTicksPerMs;
 }
 
 bool StandInLog::Has(std::string_view line) const {

@@ -108,6 +108,9 @@ public:
     StandInLog(const StandInLog&) = delete;
     StandInLog& operator=(const StandInLog&) = delete;
 
+    // The lines as logged: a raised event's ends in " at=<Unix ms>".
+    std::vector<std::string> RawLines() const;
+    // The lines without the events' times, which differ every run: what the tests compare.
     std::vector<std::string> Lines() const;
     bool Has(std::string_view line) const;
     // Waits until a line equal to line is logged.
@@ -118,6 +121,11 @@ public:
 private:
     std::wstring m_path;
 };
+
+// The wall-clock time an event line says it was raised at, in Unix ms; nothing without one.
+std::optional<double> RaisedAt(const std::string& line);
+// The wall-clock time now, in Unix ms, as the stand-in reads it.
+double UnixMsNow();
 
 // A folder of the test's own under the temporary folder, made fresh.
 std::wstring FreshFolder(const std::wstring& name);

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <mutex>
 
 namespace standin {
@@ -12,6 +13,11 @@ namespace {
 
 constexpr wchar_t kLogVariable[] = L"MICROCLIENT_STANDIN_LOG";
 constexpr std::string_view kStandInDiagnostics = "microclient.standin";
+// Raised events are the lines that start so; they carry the wall-clock time they were raised.
+constexpr std::string_view kEventPrefix = "event ";
+// FILETIME counts 100 ns from 1601; Unix time counts from 1970.
+constexpr unsigned long long kFileTimeTicksPerMs = 10000;
+constexpr unsigned long long kFileTimeAtUnixEpoch = 116444736000000000ULL;
 
 std::mutex g_logLock;
 
@@ -34,6 +40,20 @@ void EnsureDiagnostics() {
     }
 }
 
+// " at=<Unix ms>", with the fraction to the microsecond: Wine reads the host's clock, so a
+// benchmark on the host can compare it with its own.
+std::string TimeField() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const unsigned long long ticks =
+        (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    const unsigned long long sinceEpoch = ticks - kFileTimeAtUnixEpoch;
+    char field[48];
+    std::snprintf(field, sizeof field, " at=%llu.%03llu", sinceEpoch / kFileTimeTicksPerMs,
+                  sinceEpoch % kFileTimeTicksPerMs / (kFileTimeTicksPerMs / 1000));
+    return field;
+}
+
 } // namespace
 
 void LogLine(std::string_view line) {
@@ -47,6 +67,9 @@ void LogLine(std::string_view line) {
         if (c == '\r' || c == '\n') {
             c = ' ';
         }
+    }
+    if (line.substr(0, kEventPrefix.size()) == kEventPrefix) {
+        entry += TimeField();
     }
     entry += '\n';
     const std::lock_guard lock(g_logLock);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -545,6 +546,34 @@ TEST_F(StandInViewTest, ALoadRaisesItsEventsInTheRealRuntimesOrderToEveryHandler
     order.clear();
     ASSERT_TRUE(Load(page, recorder));
     EXPECT_EQ(order, (std::vector<int>{2}));
+}
+
+TEST_F(StandInViewTest, RaisedEventsSayTheWallClockTimeTheyWereRaisedAt) {
+    EventRecorder recorder(session.view.Get());
+    const std::string navigate = "Navigate " + Utf8(Site("/plain.html"));
+    const double before = UnixMsNow();
+    ASSERT_TRUE(Load(Site("/plain.html"), recorder));
+    const double after = UnixMsNow();
+    bool loading = false;
+    double previous = 0;
+    int timed = 0;
+    for (const std::string& line : log.RawLines()) {
+        const std::optional<double> at = RaisedAt(line);
+        loading = loading || line == navigate;
+        if (line.rfind("event ", 0) != 0) {
+            EXPECT_FALSE(at) << "a call carries no time: " << line;
+            continue;
+        }
+        ASSERT_TRUE(at) << line;
+        EXPECT_GE(*at, previous) << "in the order raised: " << line;
+        previous = *at;
+        if (loading) {
+            EXPECT_GE(*at, before) << line;
+            EXPECT_LE(*at, after) << line;
+            ++timed;
+        }
+    }
+    EXPECT_GE(timed, 6) << "the load's events, NavigationStarting to NavigationCompleted";
 }
 
 TEST_F(StandInViewTest, ANavigationEndsAsItsAddressAndItsHandlersDecide) {

@@ -9,6 +9,7 @@
 #include "platform/win32/OleHeaders.h"
 
 #include "platform/win32/BrowserEmulation.h"
+#include "platform/win32/ComOwnership.h"
 #include "platform/win32/DocHostHandler.h"
 #include "platform/win32/OleControlSite.h"
 #include "platform/win32/WebBrowserEventSink.h"
@@ -232,10 +233,27 @@ void RaiseWindowClosing(IDispatch& sink, bool childWindow, VARIANT_BOOL& cancel)
 
 } // namespace
 
+// Our objects start with one reference, the holder's: the control's releases free them, and a
+// download hook keeps its site while the control holds the hook.
+TEST(ComOwnership, TheHolderHasTheOnlyReferenceAndAHookKeepsItsSite) {
+    QuietEvents events;
+    ComPtr<win32platform::OleControlSite> site =
+        win32platform::AdoptComObject(new win32platform::OleControlSite(nullptr, events));
+    site->AddRef();
+    EXPECT_EQ(site->Release(), 1u);
+    ComPtr<IDownloadManager> hook;
+    ASSERT_TRUE(SUCCEEDED(site->QueryService(__uuidof(IDownloadManager), IID_PPV_ARGS(&hook))));
+    EXPECT_EQ(site.Detach()->Release(), 1u) << "the hook holds the site";
+    NotingListener listener;
+    ComPtr<win32platform::WebBrowserEventSink> sink =
+        win32platform::AdoptComObject(new win32platform::WebBrowserEventSink(listener));
+    EXPECT_EQ(sink.Detach()->Release(), 0u);
+}
+
 TEST(WebBrowserEventSink, AWindowCloseIsAlwaysCancelledSoTheControlStaysAndItIsPassedOn) {
     NotingListener listener;
-    ComPtr<win32platform::WebBrowserEventSink> sink;
-    sink.Attach(new win32platform::WebBrowserEventSink(listener));
+    const ComPtr<win32platform::WebBrowserEventSink> sink =
+        win32platform::AdoptComObject(new win32platform::WebBrowserEventSink(listener));
     for (const bool child : {false, true}) {
         VARIANT_BOOL cancel = VARIANT_FALSE;
         RaiseWindowClosing(*sink.Get(), child, cancel);
@@ -252,8 +270,8 @@ TEST(WebBrowserEventSink, AWindowCloseIsAlwaysCancelledSoTheControlStaysAndItIsP
 TEST(OleControlSite, ScriptErrorsGoToTheDiagnosticsAndThePageScriptsGoOn) {
     RecordingDiagnostics diagnostics;
     QuietEvents events;
-    ComPtr<win32platform::OleControlSite> site;
-    site.Attach(new win32platform::OleControlSite(nullptr, events));
+    const ComPtr<win32platform::OleControlSite> site =
+        win32platform::AdoptComObject(new win32platform::OleControlSite(nullptr, events));
     ComPtr<IOleCommandTarget> commands;
     ASSERT_TRUE(SUCCEEDED(site.As(&commands)));
     // CGID_DocHostCommandHandler, as published.
@@ -276,8 +294,8 @@ TEST(OleControlSite, ScriptErrorsGoToTheDiagnosticsAndThePageScriptsGoOn) {
 
 TEST(OleControlSite, PagesAreLaidOutAtTheScreensDpiInTheSystemsStyleWithoutABorder) {
     QuietEvents events;
-    ComPtr<win32platform::OleControlSite> site;
-    site.Attach(new win32platform::OleControlSite(nullptr, events));
+    const ComPtr<win32platform::OleControlSite> site =
+        win32platform::AdoptComObject(new win32platform::OleControlSite(nullptr, events));
     ComPtr<IDocHostUIHandler> handler;
     ASSERT_TRUE(SUCCEEDED(site.As(&handler)));
     DOCHOSTUIINFO info{};
@@ -306,8 +324,8 @@ TEST(OleControlSite, EveryMessageBoxOfThePageGoesThroughTheKitsDialogLimits) {
         {MB_CANCELTRYCONTINUE, kit::PageDialog::Confirm, IDCANCEL},
     };
     QuietEvents events; // refuses every dialog, as for a page off the screen
-    ComPtr<win32platform::OleControlSite> site;
-    site.Attach(new win32platform::OleControlSite(nullptr, events));
+    const ComPtr<win32platform::OleControlSite> site =
+        win32platform::AdoptComObject(new win32platform::OleControlSite(nullptr, events));
     ComPtr<IDocHostShowUI> show;
     ASSERT_TRUE(SUCCEEDED(site.As(&show)));
     for (const auto& c : cases) {

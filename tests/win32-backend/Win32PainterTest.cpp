@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -164,5 +166,50 @@ TEST(Win32Painter, PicturesCoverTheirRectangleInDevicePixels) {
         }
         EXPECT_EQ(wrong, 0) << "scale " << c.scale << ", origin (" << c.origin.x << ", "
                             << c.origin.y << ")";
+    }
+}
+
+// A frame known to be clear lets the first picture be copied instead of blended: the pixels are
+// the same as blending, for that picture and for every drawing after it.
+TEST(Win32Painter, AClearFrameGivesTheSamePixelsAsBlending) {
+    constexpr int kSide = 16;
+    constexpr std::uint32_t kHalfGrey = 0x80404040; // premultiplied, half opaque
+    const auto picture = [](std::uint32_t colour) {
+        kit::TImageInfo image;
+        image.nX = 1;
+        image.nY = 1;
+        image.pixels.assign(1, colour);
+        image.bAlpha = (colour >> kAlphaShift) != static_cast<std::uint32_t>(kChannelMax);
+        return image;
+    };
+    const kit::TImageInfo half = picture(kHalfGrey);
+    const kit::TImageInfo white = picture(kOpaqueWhite);
+    struct Step {
+        const kit::TImageInfo* image;
+        kit::RECT dest;
+    };
+    const std::vector<std::vector<Step>> sequences = {
+        {{&half, {0, 0, kSide, kSide}}, {&half, {4, 4, 12, 12}}},
+        {{&white, {0, 0, kSide / 2, kSide}}, {&half, {0, 0, kSide, kSide}}},
+        {{&half, {2, 2, 6, 6}}, {&white, {0, 0, kSide, kSide / 2}}, {&half, {0, 0, kSide, kSide}}},
+    };
+    for (std::size_t s = 0; s < sequences.size(); ++s) {
+        win32platform::Win32Frame blended(kSide, kSide);
+        win32platform::Win32Frame copied(kSide, kSide);
+        ASSERT_FALSE(blended.IsEmpty() || copied.IsEmpty());
+        for (const bool assumeClear : {false, true}) {
+            win32platform::Win32Frame& frame = assumeClear ? copied : blended;
+            frame.Fill({0, 0, kSide, kSide}, kTransparent);
+            win32platform::Win32Painter painter(frame, {0, 0}, kUnitScale);
+            if (assumeClear) {
+                painter.AssumeClear({0, 0, kSide, kSide});
+            }
+            for (const Step& step : sequences[s]) {
+                painter.DrawImage(*step.image, step.dest, {0, 0, 1, 1}, true);
+            }
+        }
+        ::GdiFlush();
+        EXPECT_TRUE(std::equal(blended.Pixels(), blended.Pixels() + kSide * kSide, copied.Pixels()))
+            << "sequence " << s;
     }
 }

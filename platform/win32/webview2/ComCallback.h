@@ -6,6 +6,8 @@
 #include <unknwn.h>
 #include <wrl/client.h>
 
+#include "platform/win32/ComOwnership.h"
+
 #include <atomic>
 #include <functional>
 #include <utility>
@@ -17,11 +19,7 @@ public:
     using Function = std::function<HRESULT(Args...)>;
 
     static Microsoft::WRL::ComPtr<Interface> Make(Function function) {
-        // The count starts at one and the holder takes that reference over: MinGW's Attach would
-        // add a second one, which nothing releases.
-        Microsoft::WRL::ComPtr<Interface> handler;
-        *handler.ReleaseAndGetAddressOf() = new ComCallback(std::move(function));
-        return handler;
+        return AdoptComObject<Interface>(new ComCallback(std::move(function)));
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {

@@ -54,6 +54,30 @@ using ScriptDone = ComCallback<ICoreWebView2ExecuteScriptCompletedHandler, HRESU
 using ProtocolDone =
     ComCallback<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler, HRESULT, LPCWSTR>;
 
+using NavigationStartingArgs = ICoreWebView2NavigationStartingEventArgs;
+
+// Subscribes a handler of type Callback, made of function, to one event of source, and adds the
+// matching removal to removers. Once alive has expired the handler answers S_OK and does nothing.
+// A Callback whose interface is not the one the event takes does not compile.
+template <class Callback, class Source, class Handler, class Function>
+HRESULT Subscribe(Source* source,
+                  HRESULT (STDMETHODCALLTYPE Source::*add)(Handler*, EventRegistrationToken*),
+                  HRESULT (STDMETHODCALLTYPE Source::*remove)(EventRegistrationToken),
+                  const std::weak_ptr<bool>& alive, std::vector<std::function<void()>>& removers,
+                  Function function) {
+    const ComPtr<Handler> handler =
+        Callback::Make([alive, function = std::move(function)](auto... args) -> HRESULT {
+            return alive.expired() ? S_OK : function(args...);
+        });
+    EventRegistrationToken token{};
+    const HRESULT result = (source->*add)(handler.Get(), &token);
+    if (SUCCEEDED(result)) {
+        const ComPtr<Source> kept(source);
+        removers.push_back([kept, remove, token] { (kept.Get()->*remove)(token); });
+    }
+    return result;
+}
+
 constexpr char16_t kBlankAddress[] = u"about:blank";
 constexpr char16_t kLeavePageQuestion[] = u"要离开此页面吗？您所做的更改可能不会保存。";
 constexpr wchar_t kLeaveFullscreen[] =
@@ -239,199 +263,125 @@ bool WebView2Browser::Configure() {
 
 bool WebView2Browser::AddEvents() {
     const std::weak_ptr<bool> alive = m_alive;
-    // Each handler runs only while the browser is there, and its answer is S_OK either way.
-    auto guard = [alive](auto function) {
-        return [alive, function](auto... args) -> HRESULT {
-            return alive.expired() ? S_OK : function(args...);
-        };
-    };
-    ICoreWebView2* view = m_view.Get();
-    ICoreWebView2Controller* controller = m_controller.Get();
     bool ok = true;
-    auto add = [&](const char* name, auto subscribe, auto unsubscribe) {
-        EventRegistrationToken token{};
-        const HRESULT result = subscribe(&token);
+    // Each handler runs only while the browser is there; a refused subscription is said and
+    // fails the view.
+    auto check = [&](const char* name, HRESULT result) {
         if (FAILED(result)) {
             WarnFailed(std::string("subscribing to ") + name, result);
             ok = false;
-            return;
         }
-        m_removeEvents.push_back([unsubscribe, token] { unsubscribe(token); });
     };
-    add(
-        "NavigationStarting",
-        [&](EventRegistrationToken* t) {
-            return view->add_NavigationStarting(
-                NavigationStarting::Make(guard([this](ICoreWebView2*,
-                                                      ICoreWebView2NavigationStartingEventArgs* a) {
-                    return OnNavigationStarting(a, true);
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_NavigationStarting(t); });
-    add(
-        "FrameNavigationStarting",
-        [&](EventRegistrationToken* t) {
-            return view->add_FrameNavigationStarting(
-                NavigationStarting::Make(guard([this](ICoreWebView2*,
-                                                      ICoreWebView2NavigationStartingEventArgs* a) {
-                    return OnNavigationStarting(a, false);
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_FrameNavigationStarting(t); });
-    add(
-        "ContentLoading",
-        [&](EventRegistrationToken* t) {
-            return view->add_ContentLoading(
-                ContentLoading::Make(guard([this](ICoreWebView2*,
-                                                  ICoreWebView2ContentLoadingEventArgs*) {
-                    return OnContentLoading();
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_ContentLoading(t); });
-    add(
-        "NavigationCompleted",
-        [&](EventRegistrationToken* t) {
-            return view->add_NavigationCompleted(
-                NavigationCompleted::Make(guard([this](
-                                                    ICoreWebView2*,
-                                                    ICoreWebView2NavigationCompletedEventArgs* a) {
-                    return OnNavigationCompleted(a);
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_NavigationCompleted(t); });
-    add(
-        "NewWindowRequested",
-        [&](EventRegistrationToken* t) {
-            return view->add_NewWindowRequested(
-                NewWindowRequested::Make(guard([this](ICoreWebView2*,
-                                                      ICoreWebView2NewWindowRequestedEventArgs* a) {
-                    return OnNewWindowRequested(a);
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_NewWindowRequested(t); });
-    add(
-        "DocumentTitleChanged",
-        [&](EventRegistrationToken* t) {
-            return view->add_DocumentTitleChanged(
-                TitleChanged::Make(guard([this](ICoreWebView2*, IUnknown*) {
-                    m_events.OnTitleChanged(GetTitle());
-                    return S_OK;
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_DocumentTitleChanged(t); });
-    add(
-        "HistoryChanged",
-        [&](EventRegistrationToken* t) {
-            return view->add_HistoryChanged(
-                HistoryChanged::Make(guard([this, alive](ICoreWebView2*, IUnknown*) {
-                    BOOL back = FALSE;
-                    BOOL forward = FALSE;
-                    m_view->get_CanGoBack(&back);
-                    m_view->get_CanGoForward(&forward);
-                    m_events.OnHistoryChanged(kit::HistoryStep::Back, back != FALSE);
-                    if (!alive.expired()) {
-                        m_events.OnHistoryChanged(kit::HistoryStep::Forward, forward != FALSE);
-                    }
-                    return S_OK;
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_HistoryChanged(t); });
-    add(
-        "ScriptDialogOpening",
-        [&](EventRegistrationToken* t) {
-            return view->add_ScriptDialogOpening(
-                ScriptDialogOpening::Make(guard([this](
-                                                    ICoreWebView2*,
-                                                    ICoreWebView2ScriptDialogOpeningEventArgs* a) {
-                    return OnScriptDialog(a);
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_ScriptDialogOpening(t); });
-    add(
-        "PermissionRequested",
-        [&](EventRegistrationToken* t) {
-            return view->add_PermissionRequested(
-                PermissionRequested::Make(guard([this](
-                                                    ICoreWebView2*,
-                                                    ICoreWebView2PermissionRequestedEventArgs* a) {
-                    return OnPermission(a);
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_PermissionRequested(t); });
-    add(
-        "ProcessFailed",
-        [&](EventRegistrationToken* t) {
-            return view->add_ProcessFailed(
-                ProcessFailed::Make(guard([this](ICoreWebView2*,
-                                                 ICoreWebView2ProcessFailedEventArgs* a) {
-                    COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
-                    if (a != nullptr && SUCCEEDED(a->get_ProcessFailedKind(&kind)) &&
-                        TakesThePage(kind)) {
-                        m_events.OnPageProcessGone();
-                    }
-                    return S_OK;
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_ProcessFailed(t); });
-    add(
-        "ContainsFullScreenElementChanged",
-        [&](EventRegistrationToken* t) {
-            return view->add_ContainsFullScreenElementChanged(
-                FullscreenChanged::Make(guard([this](ICoreWebView2*, IUnknown*) {
-                    return OnFullscreenChanged();
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_ContainsFullScreenElementChanged(t); });
-    add(
-        "WindowCloseRequested",
-        [&](EventRegistrationToken* t) {
-            return view->add_WindowCloseRequested(
-                CloseRequested::Make(guard([this](ICoreWebView2*, IUnknown*) {
-                    m_events.OnCloseRequested();
-                    return S_OK;
-                })).Get(),
-                t);
-        },
-        [view](EventRegistrationToken t) { view->remove_WindowCloseRequested(t); });
-    add(
-        "AcceleratorKeyPressed",
-        [&](EventRegistrationToken* t) {
-            return controller->add_AcceleratorKeyPressed(
-                AcceleratorKeyPressed::Make(
-                    guard([this](ICoreWebView2Controller*,
-                                 ICoreWebView2AcceleratorKeyPressedEventArgs* a) {
-                        return OnAcceleratorKey(a);
-                    }))
-                    .Get(),
-                t);
-        },
-        [controller](EventRegistrationToken t) { controller->remove_AcceleratorKeyPressed(t); });
+    ICoreWebView2* view = m_view.Get();
+    check("NavigationStarting",
+          Subscribe<NavigationStarting>(view, &ICoreWebView2::add_NavigationStarting,
+                                        &ICoreWebView2::remove_NavigationStarting, alive,
+                                        m_removeEvents,
+                                        [this](ICoreWebView2*, NavigationStartingArgs* args) {
+                                            return OnNavigationStarting(args, true);
+                                        }));
+    check("FrameNavigationStarting",
+          Subscribe<NavigationStarting>(view, &ICoreWebView2::add_FrameNavigationStarting,
+                                        &ICoreWebView2::remove_FrameNavigationStarting, alive,
+                                        m_removeEvents,
+                                        [this](ICoreWebView2*, NavigationStartingArgs* args) {
+                                            return OnNavigationStarting(args, false);
+                                        }));
+    check("ContentLoading",
+          Subscribe<ContentLoading>(view, &ICoreWebView2::add_ContentLoading,
+                                    &ICoreWebView2::remove_ContentLoading, alive, m_removeEvents,
+                                    [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+                                        return OnContentLoading();
+                                    }));
+    check("NavigationCompleted",
+          Subscribe<NavigationCompleted>(
+              view, &ICoreWebView2::add_NavigationCompleted,
+              &ICoreWebView2::remove_NavigationCompleted, alive, m_removeEvents,
+              [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+                  return OnNavigationCompleted(args);
+              }));
+    check("NewWindowRequested",
+          Subscribe<NewWindowRequested>(
+              view, &ICoreWebView2::add_NewWindowRequested,
+              &ICoreWebView2::remove_NewWindowRequested, alive, m_removeEvents,
+              [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                  return OnNewWindowRequested(args);
+              }));
+    check("DocumentTitleChanged",
+          Subscribe<TitleChanged>(view, &ICoreWebView2::add_DocumentTitleChanged,
+                                  &ICoreWebView2::remove_DocumentTitleChanged, alive,
+                                  m_removeEvents, [this](ICoreWebView2*, IUnknown*) {
+                                      m_events.OnTitleChanged(GetTitle());
+                                      return S_OK;
+                                  }));
+    check("HistoryChanged",
+          Subscribe<HistoryChanged>(
+              view, &ICoreWebView2::add_HistoryChanged, &ICoreWebView2::remove_HistoryChanged,
+              alive, m_removeEvents, [this, alive](ICoreWebView2*, IUnknown*) {
+                  BOOL back = FALSE;
+                  BOOL forward = FALSE;
+                  m_view->get_CanGoBack(&back);
+                  m_view->get_CanGoForward(&forward);
+                  m_events.OnHistoryChanged(kit::HistoryStep::Back, back != FALSE);
+                  if (!alive.expired()) {
+                      m_events.OnHistoryChanged(kit::HistoryStep::Forward, forward != FALSE);
+                  }
+                  return S_OK;
+              }));
+    check("ScriptDialogOpening",
+          Subscribe<ScriptDialogOpening>(
+              view, &ICoreWebView2::add_ScriptDialogOpening,
+              &ICoreWebView2::remove_ScriptDialogOpening, alive, m_removeEvents,
+              [this](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* args) {
+                  return OnScriptDialog(args);
+              }));
+    check("PermissionRequested",
+          Subscribe<PermissionRequested>(
+              view, &ICoreWebView2::add_PermissionRequested,
+              &ICoreWebView2::remove_PermissionRequested, alive, m_removeEvents,
+              [this](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+                  return OnPermission(args);
+              }));
+    check("ProcessFailed",
+          Subscribe<ProcessFailed>(
+              view, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed, alive,
+              m_removeEvents, [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+                  COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+                  if (args != nullptr && SUCCEEDED(args->get_ProcessFailedKind(&kind)) &&
+                      TakesThePage(kind)) {
+                      m_events.OnPageProcessGone();
+                  }
+                  return S_OK;
+              }));
+    check("ContainsFullScreenElementChanged",
+          Subscribe<FullscreenChanged>(
+              view, &ICoreWebView2::add_ContainsFullScreenElementChanged,
+              &ICoreWebView2::remove_ContainsFullScreenElementChanged, alive, m_removeEvents,
+              [this](ICoreWebView2*, IUnknown*) { return OnFullscreenChanged(); }));
+    check("WindowCloseRequested",
+          Subscribe<CloseRequested>(view, &ICoreWebView2::add_WindowCloseRequested,
+                                    &ICoreWebView2::remove_WindowCloseRequested, alive,
+                                    m_removeEvents, [this](ICoreWebView2*, IUnknown*) {
+                                        m_events.OnCloseRequested();
+                                        return S_OK;
+                                    }));
+    check("AcceleratorKeyPressed",
+          Subscribe<AcceleratorKeyPressed>(
+              m_controller.Get(), &ICoreWebView2Controller::add_AcceleratorKeyPressed,
+              &ICoreWebView2Controller::remove_AcceleratorKeyPressed, alive, m_removeEvents,
+              [this](ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
+                  return OnAcceleratorKey(args);
+              }));
     // Downloads are refused as on every engine; a runtime too old to report them has none.
     ComPtr<ICoreWebView2_4> downloads;
     if (SUCCEEDED(m_view.As(&downloads))) {
-        ICoreWebView2_4* withDownloads = downloads.Get();
-        add(
-            "DownloadStarting",
-            [&](EventRegistrationToken* t) {
-                return withDownloads->add_DownloadStarting(
-                    DownloadStarting::Make(guard([this](ICoreWebView2*,
-                                                        ICoreWebView2DownloadStartingEventArgs* a) {
-                        return OnDownload(a);
-                    })).Get(),
-                    t);
-            },
-            [downloads](EventRegistrationToken t) { downloads->remove_DownloadStarting(t); });
+        check("DownloadStarting",
+              Subscribe<DownloadStarting>(
+                  downloads.Get(), &ICoreWebView2_4::add_DownloadStarting,
+                  &ICoreWebView2_4::remove_DownloadStarting, alive, m_removeEvents,
+                  [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+                      return OnDownload(args);
+                  }));
     } else {
         kit::Warn(kit::kWebDiagnostics, "this WebView2 runtime reports no downloads");
     }
@@ -471,6 +421,7 @@ void WebView2Browser::TearDown() {
     for (const auto& step : remove) {
         step();
     }
+    remove.clear(); // the references the removals held go before the view's own
     if (m_shape) {
         m_shape->Stop();
     }

@@ -22,6 +22,7 @@ Tests import everything from here; each part lives in a module of its own:
     launching        programs started with a private environment and a stand-in browser
     product          what the tests know of the launcher's windows, pages and tray
     runner           the shared desktop of a test class, and main()
+    wine             a Wine prefix for the Windows client's tests
 """
 
 from .demo_site import (DEMO_SITE, DEMO_SITE_PORT, DEMO_SITE_ROOT, REPO, SERVE, DemoSite, Request,
@@ -36,6 +37,7 @@ from .runner import DesktopTestCase, QuietRunner, main
 from .screenshots import screenshot
 from .virtual_desktop import SCREEN, VirtualDesktop, tray_owner, window_manager_running
 from .waiting import TIME_SCALE, HarnessError, wait_for
+from .wine import WinePrefix
 from .windows import (Geometry, activate, find_window, find_windows, shape_extents, window_geometry,
                       window_name, window_visible)
 
