@@ -2,9 +2,8 @@
 // depth, transparency and interlacing, every colour at every alpha, and the shipped pictures. What
 // one platform's decoder draws, the other's draws too.
 #include "kit/image/PngReader.h"
-#include "kit/zip/ZipArchive.h"
-#include "resources/packer/SkinFolder.h"
 #include "support/PngEncoder.h"
+#include "support/SkinFiles.h"
 
 #include <QImage>
 
@@ -160,23 +159,11 @@ TEST(PngReaderAgainstQt, ReducesSixteenBitsAsQtDoes) {
 }
 
 TEST(PngReaderAgainstQt, ReadsTheShippedPicturesAsQtDoes) {
-    std::string packError;
-    const auto skin = PackSkinFolder(MICROCLIENT_SOURCE_DIR "/skin", packError);
-    ASSERT_TRUE(skin) << packError;
-    kit::ZipArchive archive;
-    kit::ReadFailure error;
-    ASSERT_TRUE(archive.Open(*skin, error)) << error.what;
-    int pictures = 0;
-    for (const kit::ZipMember& member : archive.Members()) {
-        if (!member.name.ends_with(".png")) {
-            continue;
-        }
-        const auto bytes = archive.Read(member.name, error);
-        ASSERT_TRUE(bytes) << error.Describe(member.name);
-        ExpectSameAsQt(*bytes, member.name);
-        ++pictures;
+    const auto pictures = ShippedPngPictures();
+    EXPECT_FALSE(pictures.empty());
+    for (const auto& [name, bytes] : pictures) {
+        ExpectSameAsQt(bytes, name);
     }
-    EXPECT_GT(pictures, 0);
     // The window's icon.
     std::ifstream icon(MICROCLIENT_SOURCE_DIR "/resources/icon103.png", std::ios::binary);
     ExpectSameAsQt({std::istreambuf_iterator<char>(icon), {}}, "icon103.png");

@@ -179,6 +179,15 @@ class WindowsPublisherProject(unittest.TestCase):
             return None
         return dict(re.findall(r"(?m)^\s+(\w+)\s+REG_\w+\s+(.*?)\s*$", result.stdout))
 
+    def uninstall_quietly(self, values, folder):
+        """Runs what the system's list of programs runs to uninstall quietly (values: the client's
+        key there). The uninstaller copies itself away and returns at once; it is done when the
+        folder (a Unix path) is gone."""
+        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', values["QuietUninstallString"]).groups()
+        self.wine(program, *arguments.split())
+        wait_for(lambda: not os.path.exists(folder), 60, interval=0.5,
+                 what=f"the uninstaller to remove {folder}")
+
     def verify_signature(self, path):
         verified = run("osslsigncode", "verify", "-CAfile", self.certificate, "-in", path,
                        check=False)
@@ -256,12 +265,7 @@ class WindowsPublisherProject(unittest.TestCase):
 
         self.start_installed_client(rf"{folder}\starfall.exe")
 
-        # What the system's list of programs runs to uninstall quietly. The uninstaller copies
-        # itself away and returns at once; it is done when the folder is gone.
-        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', values["QuietUninstallString"]).groups()
-        self.wine(program, *arguments.split())
-        wait_for(lambda: not os.path.exists(os.path.dirname(placed["client"])), 60,
-                 interval=0.5, what=f"the uninstaller to remove {folder}")
+        self.uninstall_quietly(values, os.path.dirname(placed["client"]))
         for what, path in placed.items():
             self.assertFalse(os.path.exists(path), f"{what} removed")
         self.assertIsNone(self.registry(hive), "the entry in the list of programs removed")
@@ -365,12 +369,8 @@ class WindowsPublisherProject(unittest.TestCase):
             self.assertEqual(self.bootstrapper_runs(installer), [], "the runtime is there now")
 
         # The runtime is shared with other programs: the uninstaller leaves it.
-        folder = self.unix_path(r"C:\Program Files\Starfall Online")
-        values = self.registry("HKLM")
-        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', values["QuietUninstallString"]).groups()
-        self.wine(program, *arguments.split())
-        wait_for(lambda: not os.path.exists(folder), 60, interval=0.5,
-                 what="the uninstaller to remove the client's folder")
+        self.uninstall_quietly(self.registry("HKLM"),
+                               self.unix_path(r"C:\Program Files\Starfall Online"))
         self.assertEqual(self.registered_webview2(PER_MACHINE), RUNTIME_VERSION)
 
     def test_the_installer_follows_the_clients_web_engine(self):
@@ -436,12 +436,8 @@ class WindowsPublisherProject(unittest.TestCase):
                 self.assertTrue(os.path.isfile(client), "installed whatever the bootstrapper did")
 
         # The other tests find nothing installed.
-        folder = self.unix_path(r"C:\Program Files\Starfall Online")
-        values = self.registry("HKLM")
-        program, arguments = re.fullmatch(r'"([^"]+)" (.*)', values["QuietUninstallString"]).groups()
-        self.wine(program, *arguments.split())
-        wait_for(lambda: not os.path.exists(folder), 60, interval=0.5,
-                 what="the uninstaller to remove the client's folder")
+        self.uninstall_quietly(self.registry("HKLM"),
+                               self.unix_path(r"C:\Program Files\Starfall Online"))
 
     def test_a_missing_webview2_bootstrapper_fails_the_configure_naming_it(self):
         self.addCleanup(self.rebuild)

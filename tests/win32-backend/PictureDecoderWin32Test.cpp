@@ -5,11 +5,10 @@
 
 #include "kit/image/PngReader.h"
 #include "kit/platform/Diagnostics.h"
-#include "kit/zip/ZipArchive.h"
 #include "platform/win32/Win32PictureDecoder.h"
-#include "resources/packer/SkinFolder.h"
 #include "support/Installed.h"
 #include "support/PngEncoder.h"
+#include "support/SkinFiles.h"
 #include "tests/win32-backend/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -201,18 +200,8 @@ TEST(Win32PictureDecoder, FallsBackOnWicForAPngTheKitRefuses) {
 }
 
 TEST(Win32PictureDecoder, ReadsPngAsWicDoes) {
-    std::string packError;
-    const auto skin = PackSkinFolder(MICROCLIENT_SOURCE_DIR "/skin", packError);
-    ASSERT_TRUE(skin) << packError;
-    kit::ZipArchive archive;
+    std::vector<std::pair<std::string, PngBytes>> files = ShippedPngPictures();
     kit::ReadFailure error;
-    ASSERT_TRUE(archive.Open(*skin, error)) << error.what;
-    std::vector<std::pair<std::string, PngBytes>> files;
-    for (const kit::ZipMember& member : archive.Members()) {
-        if (member.name.ends_with(".png")) {
-            files.emplace_back(member.name, archive.Read(member.name, error).value_or(PngBytes{}));
-        }
-    }
     using kit::png::ColourType;
     for (const ColourType type : {ColourType::Grey, ColourType::Rgb, ColourType::Palette,
                                   ColourType::GreyAlpha, ColourType::Rgba}) {
