@@ -88,8 +88,7 @@ def wine_session():
     """A fresh prefix on a virtual desktop of its own, its Wine server kept running: yields the
     environment to start Windows programs in, the screen's pixel reader and the prefix."""
     prefix = tempfile.mkdtemp(prefix="microclient-wine-bench-")
-    env = dict(os.environ, WINEPREFIX=prefix, WINELOADER=WINE, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree=;mshtml=")
+    env = dict(os.environ, **desktop.WinePrefix(prefix, WINE).environment())
     with desktop.VirtualDesktop():
         env["DISPLAY"] = os.environ["DISPLAY"]
         screen = _load_screen()(os.environ["DISPLAY"])
