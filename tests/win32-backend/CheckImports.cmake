@@ -1,11 +1,14 @@
 # Fails unless the Windows client is one GUI executable that needs no DLL beside it: every DLL it
 # imports is one that Windows itself ships, and those loaded at their first call
 # (cmake/DelayLoad.cmake) are not loaded before it starts.
-# Run as: cmake -DOBJDUMP=... -DCLIENT=... -P CheckImports.cmake
+# Run as: cmake -DOBJDUMP=... -DCLIENT=... -DLATE_DLLS=a,b,... -P CheckImports.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls advapi32 comctl32 comdlg32 gdi32 kernel32 msimg32 msvcrt ole32 oleaut32 shell32
     shlwapi urlmon user32 uxtheme version windowscodecs ws2_32)
-set(late_dlls ole32 oleaut32 shell32)
+if(NOT DEFINED LATE_DLLS OR LATE_DLLS STREQUAL "")
+  message(FATAL_ERROR "CheckImports.cmake needs LATE_DLLS: the DLLs loaded at their first call")
+endif()
+string(REPLACE "," ";" late_dlls "${LATE_DLLS}")
 
 execute_process(COMMAND ${OBJDUMP} -p ${CLIENT} OUTPUT_VARIABLE headers RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
